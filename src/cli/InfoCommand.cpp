@@ -1,0 +1,29 @@
+#include "cli/Commands.h"
+
+#include "convert/IconImport_Icon.h"
+
+int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+{
+    int status = 0;
+    TIconImport_Icon importer;
+    for (const std::string& file : files) {
+        TQVIconList list;
+        int count = 0;
+        if (!importer.Import(list, file, count)) {
+            err << "vxicon: " << file << ": " << importer.LastError << '\n';
+            status = 1;
+            continue;
+        }
+        if (files.size() > 1)
+            out << file << '\n';
+        for (int i = 0; i < list.Count(); ++i) {
+            const TIconResource& pages = list.Items(i)->Resource();
+            for (std::size_t p = 0; p < pages.Pages.size(); ++p) {
+                const TIconPage& page = pages.Pages[p];
+                out << p << '\t' << page.Width << '\t' << page.Height << '\t' << page.BitCount << '\t' << page.Size
+                    << '\t' << (page.Png ? "png" : "bmp") << '\n';
+            }
+        }
+    }
+    return status;
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Longest prefix of at most maxBytes bytes that does not split a UTF-8 character.
+std::string CutText(std::string_view text, std::size_t maxBytes = 255);
+
+// A name read from a file: the bytes up to the first zero byte, taken as UTF-8 when
+// they are valid UTF-8 and as Windows-1252 otherwise, cut to 255 bytes.
+std::string NameFromFileBytes(std::string_view bytes);

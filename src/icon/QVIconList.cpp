@@ -1,0 +1,95 @@
+#include "icon/QVIconList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+// FNV-1a over the page sizes and bytes.
+std::uint64_t PagesHash(const TQVIcon& icon)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (int i = 0; i < icon.ImageCount(); ++i) {
+        std::uint32_t size = icon.ImageSize(i);
+        for (int k = 0; k < 4; ++k)
+            mix(std::uint8_t(size >> (8 * k)));
+        const std::uint8_t* bits = icon.ImageBits(i);
+        for (std::uint32_t k = 0; k < size; ++k)
+            mix(bits[k]);
+    }
+    return hash;
+}
+}
+
+void TQVIconList::Add(std::unique_ptr<TQVIcon> icon)
+{
+    items_.push_back(std::move(icon));
+    modified_ = true;
+}
+
+void TQVIconList::AppendCopies(const TQVIconList& source)
+{
+    std::size_t count = source.items_.size(); // the source may be this list
+    for (std::size_t i = 0; i < count; ++i) {
+        auto copy = std::make_unique<TQVIcon>();
+        copy->Assign(*source.items_[i]);
+        items_.push_back(std::move(copy));
+    }
+}
+
+std::unique_ptr<TQVIcon> TQVIconList::Delete(int index, bool destroy)
+{
+    std::unique_ptr<TQVIcon> icon = std::move(items_[std::size_t(index)]);
+    items_.erase(items_.begin() + index);
+    modified_ = true;
+    if (destroy)
+        icon.reset();
+    return icon;
+}
+
+void TQVIconList::Clear()
+{
+    items_.clear();
+    modified_ = true;
+}
+
+bool TQVIconList::IsModified() const
+{
+    return modified_ || std::any_of(items_.begin(), items_.end(), [](const auto& icon) { return icon->Modified; });
+}
+
+void TQVIconList::SetModified(bool modified)
+{
+    modified_ = modified;
+    if (!modified)
+        for (auto& icon : items_)
+            icon->Modified = false;
+}
+
+bool TQVIconList::RemoveDuplicates(int& removed)
+{
+    removed = 0;
+    std::unordered_multimap<std::uint64_t, const TQVIcon*> kept;
+    kept.reserve(items_.size());
+    std::vector<std::unique_ptr<TQVIcon>> survivors;
+    survivors.reserve(items_.size());
+    for (auto& icon : items_) {
+        std::uint64_t hash = PagesHash(*icon);
+        auto [first, last] = kept.equal_range(hash);
+        bool duplicate = std::any_of(first, last, [&](const auto& entry) { return entry.second->SameImages(*icon); });
+        if (duplicate) {
+            ++removed;
+            continue;
+        }
+        kept.emplace(hash, icon.get());
+        survivors.push_back(std::move(icon));
+    }
+    items_ = std::move(survivors); // the duplicates left behind are destroyed here
+    if (removed > 0)
+        modified_ = true;
+    return true;
+}

@@ -1,0 +1,149 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <iterator>
+#include <png.h>
+#include <stdexcept>
+#include <stdlib.h>
+
+namespace {
+void Put16(TBytes& b, unsigned v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void Put32(TBytes& b, std::uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+std::size_t RowBytes(int width, int bits) { return std::size_t((width * bits + 31) / 32 * 4); }
+}
+
+TBytes MakeBmpPage(int width, int height, int bitCount, int seed, int maskedColumn)
+{
+    TBytes b;
+    Put32(b, 40);
+    Put32(b, std::uint32_t(width));
+    Put32(b, std::uint32_t(2 * height));
+    Put16(b, 1);
+    Put16(b, unsigned(bitCount));
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+    if (bitCount <= 8)
+        for (int i = 0; i < (1 << bitCount); ++i) {
+            b.push_back(std::uint8_t(i * 7));
+            b.push_back(std::uint8_t(i * 13));
+            b.push_back(std::uint8_t(i * 29));
+            b.push_back(0);
+        }
+    std::size_t stride = RowBytes(width, bitCount);
+    for (int row = height - 1; row >= 0; --row) {
+        TBytes line(stride, 0);
+        for (int x = 0; x < width; ++x) {
+            unsigned v = unsigned(x + 2 * row + seed);
+            switch (bitCount) {
+            case 1: line[std::size_t(x / 8)] |= std::uint8_t((v & 1) << (7 - x % 8)); break;
+            case 4: line[std::size_t(x / 2)] |= std::uint8_t((v & 15) << (x % 2 ? 0 : 4)); break;
+            case 8: line[std::size_t(x)] = std::uint8_t(v); break;
+            default:
+                for (int k = 0; k < bitCount / 8; ++k)
+                    line[std::size_t(x * bitCount / 8 + k)] = std::uint8_t(v * (k + 3) + 40);
+                if (bitCount == 32)
+                    line[std::size_t(4 * x + 3)] = x == maskedColumn ? 0 : 255;
+            }
+        }
+        b.insert(b.end(), line.begin(), line.end());
+    }
+    std::size_t maskStride = RowBytes(width, 1);
+    for (int row = height - 1; row >= 0; --row) {
+        TBytes line(maskStride, 0);
+        if (maskedColumn >= 0)
+            line[std::size_t(maskedColumn / 8)] |= std::uint8_t(0x80 >> (maskedColumn % 8));
+        b.insert(b.end(), line.begin(), line.end());
+    }
+    return b;
+}
+
+TBytes MakePngPage(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(std::size_t(width * height * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = &rgba[std::size_t((y * width + x) * 4)];
+            p[0] = std::uint8_t(x);
+            p[1] = std::uint8_t(y);
+            p[2] = 200;
+            p[3] = x == 0 ? 0 : 255;
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = std::uint32_t(width);
+    image.height = std::uint32_t(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error("png size");
+    TBytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error("png write");
+    out.resize(size);
+    return out;
+}
+
+TBytes MakeIconFile(const std::vector<TBytes>& pages, std::uint16_t type)
+{
+    TBytes b;
+    Put16(b, 0);
+    Put16(b, type);
+    Put16(b, unsigned(pages.size()));
+    std::uint32_t offset = std::uint32_t(6 + 16 * pages.size());
+    for (const TBytes& page : pages) {
+        for (int k = 0; k < 4; ++k)
+            b.push_back(0);
+        Put16(b, type == 2 ? 3 : 1); // hot spot x for cursors, planes for icons
+        Put16(b, type == 2 ? 5 : 32);
+        Put32(b, std::uint32_t(page.size()));
+        Put32(b, offset);
+        offset += std::uint32_t(page.size());
+    }
+    for (const TBytes& page : pages)
+        b.insert(b.end(), page.begin(), page.end());
+    return b;
+}
+
+TBytes ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::filesystem::path CorpusDir()
+{
+    std::filesystem::path dir(VEXILON_CORPUS_DIR);
+    return std::filesystem::is_directory(dir) ? dir : std::filesystem::path();
+}
+
+TTempDir::TTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexilon-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+}
+
+TTempDir::~TTempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}

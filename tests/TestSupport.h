@@ -1,0 +1,39 @@
+#pragma once
+// Fixtures made in the test: page images, icon files and temporary folders, built
+// byte by byte so that they do not depend on the code under test.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using TBytes = std::vector<std::uint8_t>;
+
+// A BMP page image of width x height at bitCount bits. Pixel (x, y), counted from
+// the top-left, holds palette index or colour value (x + 2y + seed); the AND mask
+// marks the pixels of maskedColumn (none when negative).
+TBytes MakeBmpPage(int width, int height, int bitCount, int seed = 0, int maskedColumn = -1);
+
+// A PNG page of width x height, RGBA, alpha 0 in the left column.
+TBytes MakePngPage(int width, int height);
+
+// An ICO (type 1) or CUR (type 2) file holding the pages in order.
+TBytes MakeIconFile(const std::vector<TBytes>& pages, std::uint16_t type = 1);
+
+TBytes ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes);
+
+// The real-world sample files shared beside the project; empty when absent.
+std::filesystem::path CorpusDir();
+
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
