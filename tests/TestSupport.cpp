@@ -69,15 +69,16 @@ TBytes MakeBmpPage(int width, int height, int bitCount, int seed, int maskedColu
     return b;
 }
 
-TBytes MakePngPage(int width, int height)
+TBytes MakePngPage(int width, int height, bool twoColours)
 {
     std::vector<std::uint8_t> rgba(std::size_t(width * height * 4));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = &rgba[std::size_t((y * width + x) * 4)];
-            p[0] = std::uint8_t(x);
-            p[1] = std::uint8_t(y);
-            p[2] = 200;
+            std::uint8_t checker = (x / 4 + y / 4) % 2 ? 255 : 0;
+            p[0] = twoColours ? checker : std::uint8_t(x);
+            p[1] = twoColours ? checker : std::uint8_t(y);
+            p[2] = twoColours ? checker : 200;
             p[3] = x == 0 ? 0 : 255;
         }
     png_image image{};

@@ -13,8 +13,10 @@ using TBytes = std::vector<std::uint8_t>;
 // marks the pixels of maskedColumn (none when negative).
 TBytes MakeBmpPage(int width, int height, int bitCount, int seed = 0, int maskedColumn = -1);
 
-// A PNG page of width x height, RGBA, alpha 0 in the left column.
-TBytes MakePngPage(int width, int height);
+// A PNG page of width x height, RGBA, alpha 0 in the left column. The other pixels
+// make a gradient, or with twoColours a black and white checker of 4 x 4 squares
+// starting black at the top-left.
+TBytes MakePngPage(int width, int height, bool twoColours = false);
 
 // An ICO (type 1) or CUR (type 2) file holding the pages in order.
 TBytes MakeIconFile(const std::vector<TBytes>& pages, std::uint16_t type = 1);

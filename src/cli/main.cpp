@@ -9,14 +9,21 @@ namespace {
 const char* const kUsage = R"(Usage: vxicon COMMAND [ARGUMENTS]
 
 Commands:
-  info FILE...   list the pages of icon and cursor files (ICO, CUR): one line per
-                 page with its index, width, height, bit count, byte size and
-                 kind (png or bmp), tab-separated; with several files each file's
-                 lines follow a line holding its name
-  --help         show this text
+  info FILE...                list the pages of icon and cursor files (ICO, CUR): one
+                              line per page with its index, width, height, bit count,
+                              byte size and kind (png or bmp), tab-separated; with
+                              several files each file's lines follow its name
+  list FILE...                list the icons of icon files, libraries and executables
+                              (ICO, CUR, ICL, EXE, DLL, CPL, OCX, ILB): one line per
+                              icon with the file, the icon's index, its name and its
+                              pages as WxHxB, tab-separated
+  extract [-o DIR] FILE...    write every icon of each file as an ICO file into DIR
+                              (default: the current folder)
+  pack OUT.icl FILE...        write all icons of the files, in order, as one library
+  --help                      show this text
 
 A file that cannot be read is reported on standard error as
-"vxicon: FILE: reason"; the others are still read and the exit status is 1.
+"vxicon: FILE: reason"; the others are still processed and the exit status is 1.
 A usage error gives exit status 2.
 )";
 
@@ -38,10 +45,29 @@ int main(int argc, char** argv)
         std::cout << kUsage;
         return 0;
     }
-    if (command == "info") {
+    if (command == "info" || command == "list") {
         if (rest.empty())
-            return UsageError("info needs at least one file");
-        return RunInfo(rest, std::cout, std::cerr);
+            return UsageError(command + " needs at least one file");
+        return command == "info" ? RunInfo(rest, std::cout, std::cerr) : RunList(rest, std::cout, std::cerr);
+    }
+    if (command == "extract") {
+        std::filesystem::path folder = ".";
+        if (!rest.empty() && rest.front() == "-o") {
+            if (rest.size() < 2)
+                return UsageError("-o needs a folder");
+            folder = rest[1];
+            rest.erase(rest.begin(), rest.begin() + 2);
+        }
+        if (rest.empty())
+            return UsageError("extract needs at least one file");
+        return RunExtract(folder, rest, std::cout, std::cerr);
+    }
+    if (command == "pack") {
+        if (rest.size() < 2)
+            return UsageError("pack needs a library and at least one file");
+        std::filesystem::path library = rest.front();
+        rest.erase(rest.begin());
+        return RunPack(library, rest, std::cerr);
     }
     return UsageError("unknown command '" + command + "'");
 }

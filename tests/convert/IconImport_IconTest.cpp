@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 struct TImportResult {
     bool ok = false;
@@ -55,6 +57,44 @@ TEST(IconImport_Icon, WritingBackKeepsEveryPageByteForByte)
     TQVIconList again;
     ASSERT_TRUE(Import(again, dir / "out.ico").ok);
     EXPECT_TRUE(again.Items(0)->SameImages(*list.Items(0)));
+}
+
+TEST(IconImport_Icon, FilesOfAnotherWriterReadDrawAndWriteBack)
+{
+    if (std::system("command -v icotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "icotool (icoutils) is not installed";
+    TTempDir dir;
+    WriteFileBytes(dir / "checker.png", MakePngPage(32, 32, true));
+    std::string png = "'" + (dir / "checker.png").string() + "'";
+    std::string command = "icotool -c -o '" + (dir / "icotool.ico").string() + "'";
+    for (int bits : {1, 4, 8, 24, 32})
+        command += " -b " + std::to_string(bits) + " " + png;
+    command += " -r " + png;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    TQVIconList list;
+    TImportResult result = Import(list, dir / "icotool.ico");
+    ASSERT_TRUE(result.ok) << result.error;
+    const TQVIcon& icon = *list.Items(0);
+    ASSERT_EQ(icon.ImageCount(), 6);
+    const int bits[] = {1, 4, 8, 24, 32, 32};
+    for (int i = 0; i < 6; ++i) {
+        const TIconPage& page = icon.Resource().Pages[std::size_t(i)];
+        EXPECT_EQ(page.BitCount, bits[i]);
+        EXPECT_EQ(page.Png, i == 5);
+        TIconResource single; // so that this very page is drawn
+        ASSERT_TRUE(AddImageToIconResource(single, page.Bits, page.Size));
+        int width = 32, height = 32, bitCount = 0;
+        auto picture = MakeIconFromResourceEx(single, width, height, bitCount);
+        ASSERT_TRUE(picture) << i;
+        EXPECT_EQ(picture->Color.Pixel(0, 7).A, 0) << "page " << i;
+        EXPECT_EQ(picture->Color.Pixel(2, 0), (TRgba{0, 0, 0, 255})) << "page " << i;
+        EXPECT_EQ(picture->Color.Pixel(5, 0), (TRgba{255, 255, 255, 255})) << "page " << i;
+    }
+    ASSERT_TRUE(list.Items(0)->SaveToIconFile(dir / "ours.ico", false, 0, 0));
+    TQVIconList again;
+    ASSERT_TRUE(Import(again, dir / "ours.ico").ok);
+    EXPECT_TRUE(again.Items(0)->SameImages(icon));
 }
 
 TEST(IconImport_Icon, DamagedFilesFailWithTheIconText)

@@ -1,0 +1,18 @@
+#include "convert/IconImport_Ilb.h"
+
+#include "library/QVIlb.h"
+
+TIconImport_Ilb::TIconImport_Ilb()
+{
+    Extension = "ILB";
+    Description = "Pictavo Library";
+    Flags = kDirectImport;
+}
+
+bool TIconImport_Ilb::Import(TQVIconList& list, const std::filesystem::path& fileName, int& count)
+{
+    TQVIlb library;
+    bool ok = library.LoadFromFile(fileName, list, count);
+    LastError = library.LastError;
+    return ok;
+}

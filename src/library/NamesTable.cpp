@@ -1,0 +1,33 @@
+#include "library/NamesTable.h"
+
+#include "common/Text.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+bool IsIclMarker(std::string_view entry)
+{
+    return entry.size() == 3 && std::toupper(static_cast<unsigned char>(entry[0])) == 'I' &&
+           std::toupper(static_cast<unsigned char>(entry[1])) == 'C' &&
+           std::toupper(static_cast<unsigned char>(entry[2])) == 'L';
+}
+}
+
+void ApplyNamesTable(std::span<const std::uint8_t> table, TQVIconList& list, int firstIcon)
+{
+    bool naming = false;
+    int next = firstIcon;
+    std::size_t position = 0;
+    while (position < table.size() && next < list.Count()) {
+        std::size_t length = table[position];
+        if (length == 0 || length > table.size() - position - 1)
+            return;
+        std::string_view entry(reinterpret_cast<const char*>(table.data() + position + 1), length);
+        position += 1 + length;
+        if (naming)
+            list.Items(next++)->SetName(NameFromFileBytes(entry));
+        else
+            naming = IsIclMarker(entry);
+    }
+}

@@ -1,0 +1,92 @@
+#include "library/NeResourceReader.h"
+
+#include "common/ByteReader.h"
+#include "common/Error.h"
+#include "library/NamesTable.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+constexpr std::uint16_t kIconImage = 0x8003, kIconGroup = 0x800E;
+
+struct TNeResource {
+    std::uint64_t Offset; // in bytes
+    std::uint16_t Id;
+};
+
+// The icon image and icon group records of the resource table, in file order.
+void ReadResourceTable(const TByteReader& file, std::size_t table, std::vector<TNeResource>& images,
+                       std::vector<TNeResource>& groups)
+{
+    unsigned shift = file.U16At(table);
+    if (shift > 24)
+        file.Fail();
+    std::size_t at = table + 2;
+    for (std::uint16_t type = file.U16At(at); type != 0; type = file.U16At(at)) {
+        std::size_t count = file.U16At(at + 2);
+        at += 8;
+        file.BytesAt(at, 12 * count); // the records must all be there
+        for (std::size_t i = 0; i < count; ++i, at += 12) {
+            TNeResource resource{std::uint64_t(file.U16At(at)) << shift, file.U16At(at + 6)};
+            if (type == kIconImage)
+                images.push_back(resource);
+            else if (type == kIconGroup)
+                groups.push_back(resource);
+        }
+    }
+}
+
+using TImagesById = std::unordered_map<std::uint16_t, std::uint64_t>; // ID -> offset of the first image
+
+std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& group, const TImagesById& images)
+{
+    auto icon = std::make_unique<TQVIcon>();
+    if (!file.Has(group.Offset, 6))
+        return icon;
+    std::size_t count = file.U16At(group.Offset + 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t entry = group.Offset + 6 + 14 * i;
+        if (!file.Has(entry, 14))
+            break;
+        std::uint16_t id = std::uint16_t(file.U16At(entry + 12) + 0x8000);
+        std::uint32_t size = file.U32At(entry + 8);
+        auto image = images.find(id);
+        if (image != images.end() && file.Has(image->second, size))
+            icon->AddImage(file.BytesAt(image->second, size)); // a page the icon refuses is skipped
+    }
+    return icon;
+}
+}
+
+int ReadNeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
+{
+    TByteReader file(bytes, "");
+    std::vector<TNeResource> images, groups;
+    std::size_t header = 0, names = 0;
+    try {
+        if (file.U8At(0) != 'M' || file.U8At(1) != 'Z')
+            return -1;
+        header = file.U32At(60);
+        if (file.U8At(header) != 'N' || file.U8At(header + 1) != 'E' || file.U32At(header + 8) != 0)
+            return -1;
+        ReadResourceTable(file, header + file.U16At(header + 36), images, groups);
+        std::uint16_t residentNames = file.U16At(header + 38);
+        names = residentNames ? header + residentNames : 0;
+    } catch (const EVexilonError&) {
+        return -1;
+    }
+    TImagesById imagesById;
+    for (const TNeResource& image : images)
+        imagesById.emplace(image.Id, image.Offset);
+    int first = list.Count();
+    for (const TNeResource& group : groups) {
+        std::unique_ptr<TQVIcon> icon = ReadGroup(file, group, imagesById);
+        if (icon->ImageCount() > 0)
+            list.Add(std::move(icon));
+    }
+    if (names && names < bytes.size())
+        ApplyNamesTable(bytes.subspan(names), list, first);
+    return list.Count() - first;
+}
