@@ -1,0 +1,64 @@
+#include "cli/Commands.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+std::string ListOf(const std::vector<std::string>& files, int expectedStatus = 0)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(RunList(files, out, err), expectedStatus) << err.str();
+    return out.str();
+}
+}
+
+TEST(VxiconLibraries, PackThenListRoundTripsNamesPagesAndOrder)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4), MakePngPage(256, 256)}));
+    WriteFileBytes(dir / "Arrow.cur", MakeIconFile({MakeBmpPage(32, 32, 1)}, 2));
+    std::string globe = (dir / "Globe.ico").string(), arrow = (dir / "Arrow.cur").string();
+    std::string library = (dir / "both.icl").string();
+
+    std::ostringstream err;
+    ASSERT_EQ(RunPack(library, {globe, arrow}, err), 0) << err.str();
+    EXPECT_EQ(ListOf({library}), library + "\t0\tGlobe\t16x16x4 256x256x32\n" + library + "\t1\tArrow\t32x32x1\n");
+
+    // Packing the library again with another file keeps the order and the names.
+    std::string again = (dir / "again.icl").string();
+    ASSERT_EQ(RunPack(again, {library, globe}, err), 0);
+    EXPECT_EQ(ListOf({again}), again + "\t0\tGlobe\t16x16x4 256x256x32\n" + again + "\t1\tArrow\t32x32x1\n" + again +
+                                   "\t2\tGlobe\t16x16x4 256x256x32\n");
+}
+
+TEST(VxiconLibraries, ExtractWritesAnIconFilePerIcon)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    std::string globe = (dir / "Globe.ico").string(), library = (dir / "lib.icl").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPack(library, {globe, globe}, err), 0);
+    std::string missing = (dir / "missing.dll").string();
+    EXPECT_EQ(RunExtract(dir / "out", {library, missing}, out, err), 1);
+    EXPECT_EQ(out.str(), library + ": 2 icons\n");
+    EXPECT_NE(err.str().find("vxicon: " + missing + ": Cannot open file"), std::string::npos) << err.str();
+    std::ostringstream listed;
+    EXPECT_EQ(RunList({(dir / "out/Globe.ico").string(), (dir / "out/Globe_1.ico").string()}, listed, err), 0);
+    EXPECT_EQ(listed.str(), (dir / "out/Globe.ico").string() + "\t0\tGlobe\t16x16x4\n" +
+                                (dir / "out/Globe_1.ico").string() + "\t0\tGlobe_1\t16x16x4\n");
+}
+
+TEST(VxiconLibraries, UnreadableFilesAreReportedAndTheRestProcessed)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "text.dll", {'h', 'i'});
+    WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    std::ostringstream out, err;
+    std::string text = (dir / "text.dll").string(), globe = (dir / "Globe.ico").string();
+    EXPECT_EQ(RunList({text, globe}, out, err), 1);
+    EXPECT_EQ(err.str(), "vxicon: " + text + ": Unrecognised file format\n");
+    EXPECT_EQ(out.str(), globe + "\t0\tGlobe\t16x16x4\n");
+}
