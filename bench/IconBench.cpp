@@ -1,33 +1,18 @@
 // Speed of the list-wide icon operations on large libraries.
-#include "icon/Dib.h"
+#include "BenchPages.h"
 #include "icon/QVIconList.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-// A 32 x 32 x 8 page whose pixels depend on the seed.
-std::vector<std::uint8_t> Page(int seed)
-{
-    TBitmap bitmap(32, 32, TPixelFormat::pf8bit);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            bitmap.Row(y)[x] = std::uint8_t(x * 7 + y * 3 + seed * 13 + seed / 256);
-    std::vector<std::uint8_t> dib = EncodePackedDib(bitmap);
-    std::uint32_t size = 0;
-    DIBToIconImage(nullptr, dib, size);
-    std::vector<std::uint8_t> page(size);
-    DIBToIconImage(page.data(), dib, size);
-    return page;
-}
-
 // count icons of two pages each, one in every ten a copy of an earlier one.
 void Fill(TQVIconList& list, int count)
 {
     for (int i = 0; i < count; ++i) {
         int seed = i % 10 == 9 ? i / 2 : i;
         auto icon = std::make_unique<TQVIcon>();
-        icon->AddImage(Page(seed));
-        icon->AddImage(Page(seed + 1));
+        icon->AddImage(MakeBenchPage(32, TPixelFormat::pf8bit, seed));
+        icon->AddImage(MakeBenchPage(32, TPixelFormat::pf8bit, seed + 1));
         list.Add(std::move(icon));
     }
 }

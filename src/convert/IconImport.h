@@ -29,3 +29,13 @@ public:
     // bitmap receives picture index (0 and 1 both give the first).
     virtual bool GetImage(const std::filesystem::path& fileName, int& index, TBitmap* bitmap);
 };
+
+// Import through a library reader with LoadFromFile(file, list, count) and LastError.
+template <class TReader>
+bool ImportWithReader(TQVIconList& list, const std::filesystem::path& fileName, int& count, std::string& lastError)
+{
+    TReader reader;
+    bool ok = reader.LoadFromFile(fileName, list, count);
+    lastError = reader.LastError;
+    return ok;
+}

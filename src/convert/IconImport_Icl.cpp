@@ -12,8 +12,5 @@ TIconImport_Icl::TIconImport_Icl()
 
 bool TIconImport_Icl::Import(TQVIconList& list, const std::filesystem::path& fileName, int& count)
 {
-    TQVIcl library;
-    bool ok = library.LoadFromFile(fileName, list, count);
-    LastError = library.LastError;
-    return ok;
+    return ImportWithReader<TQVIcl>(list, fileName, count, LastError);
 }

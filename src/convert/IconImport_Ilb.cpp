@@ -11,8 +11,5 @@ TIconImport_Ilb::TIconImport_Ilb()
 
 bool TIconImport_Ilb::Import(TQVIconList& list, const std::filesystem::path& fileName, int& count)
 {
-    TQVIlb library;
-    bool ok = library.LoadFromFile(fileName, list, count);
-    LastError = library.LastError;
-    return ok;
+    return ImportWithReader<TQVIlb>(list, fileName, count, LastError);
 }

@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
-// FNV-1a over the page sizes and bytes.
+// A hash of the page count and every page's bytes, in order.
 std::uint64_t PagesHash(const TQVIcon& icon)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](std::uint8_t byte) {
-        hash ^= byte;
-        hash *= 1099511628211ull;
-    };
+    std::uint64_t hash = std::uint64_t(icon.ImageCount());
     for (int i = 0; i < icon.ImageCount(); ++i) {
-        std::uint32_t size = icon.ImageSize(i);
-        for (int k = 0; k < 4; ++k)
-            mix(std::uint8_t(size >> (8 * k)));
-        const std::uint8_t* bits = icon.ImageBits(i);
-        for (std::uint32_t k = 0; k < size; ++k)
-            mix(bits[k]);
+        std::string_view bytes(reinterpret_cast<const char*>(icon.ImageBits(i)), icon.ImageSize(i));
+        hash = (hash ^ std::hash<std::string_view>{}(bytes)) * 0x9E3779B97F4A7C15ull;
     }
     return hash;
 }
