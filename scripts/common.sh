@@ -9,6 +9,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
     libpng-dev libimagequant-dev
     libgtest-dev libbenchmark-dev icoutils
+    gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32
 )
 
 install_packages() {
