@@ -4,15 +4,27 @@
 #include <string>
 #include <vector>
 
+class TIconIO;
 class TQVIconList;
 
 // Each command answers the process exit status: 0 done, 1 a file failed.
 int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunList(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
-int RunExtract(const std::filesystem::path& folder, const std::vector<std::string>& files, std::ostream& out,
-               std::ostream& err);
 int RunPack(const std::filesystem::path& library, const std::vector<std::string>& files, std::ostream& err);
+int RunFormats(std::ostream& out);
 
-// Appends the icons of any icon file, library or executable, read by the importer
-// its extension calls for. On failure prints "vxicon: FILE: reason" and answers false.
+struct TExtractOptions {
+    std::filesystem::path Folder = ".";
+    std::string Extension = "ico";
+    bool OneSize = false;
+    int Width = 0, Height = 0;
+};
+int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
+               std::ostream& err);
+
+// The plug-ins, with their options in the settings file of the program home.
+TIconIO& CommandLineIconIO();
+
+// Appends the icons of any file the plug-ins import. On failure prints
+// "vxicon: FILE: reason" and answers false.
 bool ImportIconFile(const std::string& file, TQVIconList& list, std::ostream& err);

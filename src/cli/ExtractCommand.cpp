@@ -1,14 +1,18 @@
 #include "cli/Commands.h"
 
-#include "convert/IconExport_Icon.h"
+#include "convert/IconIO.h"
 
 #include <numeric>
 
-int RunExtract(const std::filesystem::path& folder, const std::vector<std::string>& files, std::ostream& out,
+int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
                std::ostream& err)
 {
+    TIconExport* exporter = CommandLineIconIO().FindExporter(options.Extension);
+    if (!exporter) {
+        err << "vxicon: no exporter for '" << options.Extension << "'\n";
+        return 2;
+    }
     int status = 0;
-    TIconExport_Icon exporter;
     for (const std::string& file : files) {
         TQVIconList list;
         if (!ImportIconFile(file, list, err)) {
@@ -18,9 +22,11 @@ int RunExtract(const std::filesystem::path& folder, const std::vector<std::strin
         std::vector<int> all(std::size_t(list.Count()));
         std::iota(all.begin(), all.end(), 0);
         int count = 0;
-        std::string prefix = std::filesystem::path(file).stem().string();
-        if (!exporter.Export(list, all, false, 0, 0, folder, prefix, count)) {
-            err << "vxicon: " << file << ": " << exporter.LastError << '\n';
+        std::string base = std::filesystem::path(file).stem().string();
+        // A library exporter writes one file, named after the source; the others a file per icon.
+        std::string text = exporter->Extension == "ICL" ? (options.Folder / (base + ".icl")).string() : base;
+        if (!exporter->Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count)) {
+            err << "vxicon: " << file << ": " << exporter->LastError << '\n';
             status = 1;
         }
         out << file << ": " << count << " icons\n";

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,19 @@ Commands:
                               line per page with its index, width, height, bit count,
                               byte size and kind (png or bmp), tab-separated; with
                               several files each file's lines follow its name
-  list FILE...                list the icons of icon files, libraries and executables
-                              (ICO, CUR, ICL, EXE, DLL, CPL, OCX, ILB): one line per
-                              icon with the file, the icon's index, its name and its
-                              pages as WxHxB, tab-separated
-  extract [-o DIR] FILE...    write every icon of each file as an ICO file into DIR
-                              (default: the current folder)
+  list FILE...                list the icons of icon files, libraries, executables and
+                              pictures (ICO, CUR, ICL, EXE, DLL, CPL, OCX, ILB and the
+                              picture formats): one line per icon with the file, the
+                              icon's index, its name and its pages as WxHxB,
+                              tab-separated
+  extract [-o DIR] [-f EXT] [-s WxH] FILE...
+                              write every icon of each file into DIR (default: the
+                              current folder) through the exporter for EXT (default
+                              ico; also icl, bmp, png, jpg, tif, ...): every page, or
+                              with -s the icon drawn at that one size
   pack OUT.icl FILE...        write all icons of the files, in order, as one library
+  formats                     list the picture formats: extensions, description,
+                              whether they are read and written
   --help                      show this text
 
 A file that cannot be read is reported on standard error as
@@ -51,17 +58,29 @@ int main(int argc, char** argv)
         return command == "info" ? RunInfo(rest, std::cout, std::cerr) : RunList(rest, std::cout, std::cerr);
     }
     if (command == "extract") {
-        std::filesystem::path folder = ".";
-        if (!rest.empty() && rest.front() == "-o") {
-            if (rest.size() < 2)
-                return UsageError("-o needs a folder");
-            folder = rest[1];
+        TExtractOptions options;
+        while (rest.size() >= 2 && (rest[0] == "-o" || rest[0] == "-f" || rest[0] == "-s")) {
+            if (rest[0] == "-o") {
+                options.Folder = rest[1];
+            } else if (rest[0] == "-f") {
+                options.Extension = rest[1];
+            } else {
+                char separator = 0;
+                std::istringstream size(rest[1]);
+                if (!(size >> options.Width >> separator >> options.Height) || separator != 'x' || !size.eof() ||
+                    options.Width < 1 || options.Height < 1 || options.Width > 1024 || options.Height > 1024)
+                    return UsageError("-s needs a size such as 48x48");
+                options.OneSize = true;
+            }
             rest.erase(rest.begin(), rest.begin() + 2);
         }
-        if (rest.empty())
+        if (rest.empty() || rest[0] == "-o" || rest[0] == "-f" || rest[0] == "-s")
             return UsageError("extract needs at least one file");
-        return RunExtract(folder, rest, std::cout, std::cerr);
+        int status = RunExtract(options, rest, std::cout, std::cerr);
+        return status == 2 ? UsageError("no exporter for '" + options.Extension + "'") : status;
     }
+    if (command == "formats")
+        return RunFormats(std::cout);
     if (command == "pack") {
         if (rest.size() < 2)
             return UsageError("pack needs a library and at least one file");

@@ -74,3 +74,15 @@ std::uint32_t TByteReader::U32()
     position_ += 4;
     return value;
 }
+
+std::uint16_t TByteReader::U16BE()
+{
+    auto b = Bytes(2);
+    return static_cast<std::uint16_t>((b[0] << 8) | b[1]);
+}
+
+std::uint32_t TByteReader::U32BE()
+{
+    std::uint32_t high = U16BE();
+    return (high << 16) | U16BE();
+}

@@ -24,6 +24,9 @@ public:
     std::uint16_t U16();
     std::uint32_t U32();
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+    // Big-endian values, for formats from other platforms.
+    std::uint16_t U16BE();
+    std::uint32_t U32BE();
     std::span<const std::uint8_t> Bytes(std::size_t count);
 
     // Reads at an absolute offset; the position does not move.

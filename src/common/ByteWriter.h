@@ -20,6 +20,16 @@ public:
         U16(static_cast<std::uint16_t>(value >> 16));
     }
     void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+    void U16BE(std::uint16_t value)
+    {
+        U8(static_cast<std::uint8_t>(value >> 8));
+        U8(static_cast<std::uint8_t>(value));
+    }
+    void U32BE(std::uint32_t value)
+    {
+        U16BE(static_cast<std::uint16_t>(value >> 16));
+        U16BE(static_cast<std::uint16_t>(value));
+    }
     void Bytes(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
     void Zeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
     void Reserve(std::size_t count) { bytes_.reserve(count); }

@@ -166,6 +166,23 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (format == format_)
         return;
+    int from = BitCount(), to = BitCountOf(format);
+    if (from < to && to <= 8) {
+        // Widening an indexed format keeps the palette and the indexes as they are.
+        TBitmap wider(width_, height_, format);
+        wider.palette_ = palette_;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                unsigned index = from == 1 ? (Row(y)[x >> 3] >> (7 - (x & 7))) & 1
+                                           : ((x & 1) ? Row(y)[x >> 1] & 0x0F : Row(y)[x >> 1] >> 4);
+                if (to == 8)
+                    wider.Row(y)[x] = std::uint8_t(index);
+                else
+                    wider.Row(y)[x >> 1] |= std::uint8_t((x & 1) ? index : index << 4);
+            }
+        *this = std::move(wider);
+        return;
+    }
     std::vector<TRgba> pixels = ToRgba();
     Allocate(width_, height_, format);
     StoreRgba(pixels);

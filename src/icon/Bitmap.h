@@ -53,7 +53,8 @@ public:
 
     // Converts the pixels: 1 bit black/white by luminance, 4 bits to the standard
     // 16-colour palette, 8 bits to an optimised palette, 16 bits as 5-5-5, 32 bits
-    // keeps alpha (opaque when coming from a format without it).
+    // keeps alpha (opaque when coming from a format without it). Widening an indexed
+    // format (1 to 4 or 8 bits, 4 to 8) keeps the palette and the indexes.
     void SetPixelFormat(TPixelFormat format);
     // Keeps the top-left content; new area is zero.
     void SetSize(int width, int height);

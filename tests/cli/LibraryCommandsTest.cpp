@@ -42,7 +42,9 @@ TEST(VxiconLibraries, ExtractWritesAnIconFilePerIcon)
     std::ostringstream out, err;
     ASSERT_EQ(RunPack(library, {globe, globe}, err), 0);
     std::string missing = (dir / "missing.dll").string();
-    EXPECT_EQ(RunExtract(dir / "out", {library, missing}, out, err), 1);
+    TExtractOptions options;
+    options.Folder = dir / "out";
+    EXPECT_EQ(RunExtract(options, {library, missing}, out, err), 1);
     EXPECT_EQ(out.str(), library + ": 2 icons\n");
     EXPECT_NE(err.str().find("vxicon: " + missing + ": Cannot open file"), std::string::npos) << err.str();
     std::ostringstream listed;

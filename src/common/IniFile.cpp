@@ -1,0 +1,107 @@
+#include "common/IniFile.h"
+
+#include "platform/SafeSave.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string Trim(const std::string& text)
+{
+    std::size_t begin = text.find_first_not_of(" \t\r");
+    std::size_t end = text.find_last_not_of(" \t\r");
+    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
+}
+}
+
+TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName))
+{
+    std::ifstream in(fileName_);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            sections_.push_back({Trim(line.substr(1, line.size() - 2)), {}});
+            continue;
+        }
+        std::size_t equals = line.find('=');
+        if (equals == std::string::npos || sections_.empty())
+            continue;
+        sections_.back().Entries.push_back({Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
+    }
+}
+
+const std::string* TIniFile::Find(const std::string& section, const std::string& key) const
+{
+    for (const TSection& s : sections_)
+        if (SameName(s.Name, section))
+            for (const TEntry& entry : s.Entries)
+                if (SameName(entry.Key, key))
+                    return &entry.Value;
+    return nullptr;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const
+{
+    const std::string* value = Find(section, key);
+    return value ? *value : defaultValue;
+}
+
+int TIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
+{
+    const std::string* value = Find(section, key);
+    if (!value || value->empty())
+        return defaultValue;
+    bool hex = value->size() > 2 && (*value)[0] == '0' && ((*value)[1] == 'x' || (*value)[1] == 'X');
+    char* end = nullptr;
+    long long number = std::strtoll(value->c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
+    if (*end != '\0' || number < INT32_MIN || number > UINT32_MAX)
+        return defaultValue;
+    return static_cast<int>(static_cast<std::uint32_t>(number));
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    for (TSection& s : sections_)
+        if (SameName(s.Name, section)) {
+            for (TEntry& entry : s.Entries)
+                if (SameName(entry.Key, key)) {
+                    entry.Value = value;
+                    return;
+                }
+            s.Entries.push_back({key, value});
+            return;
+        }
+    sections_.push_back({section, {{key, value}}});
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::Save() const
+{
+    std::string text;
+    for (const TSection& s : sections_) {
+        text += "[" + s.Name + "]\n";
+        for (const TEntry& entry : s.Entries)
+            text += entry.Key + "=" + entry.Value + "\n";
+        text += "\n";
+    }
+    SaveFileAtomically(fileName_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}

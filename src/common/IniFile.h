@@ -1,0 +1,34 @@
+#pragma once
+// An INI file of sections and keys, read once and written back whole through a
+// temporary file. Integers may be written in hexadecimal with a 0x prefix. Section
+// and key names compare without regard to letter case.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class TIniFile {
+public:
+    // A missing or unreadable file gives an empty INI file.
+    explicit TIniFile(std::filesystem::path fileName);
+
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
+    int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    void WriteInteger(const std::string& section, const std::string& key, int value);
+
+    // Throws EVexilonError when the file cannot be written.
+    void Save() const;
+
+private:
+    struct TEntry {
+        std::string Key, Value;
+    };
+    struct TSection {
+        std::string Name;
+        std::vector<TEntry> Entries;
+    };
+    const std::string* Find(const std::string& section, const std::string& key) const;
+
+    std::filesystem::path fileName_;
+    std::vector<TSection> sections_;
+};

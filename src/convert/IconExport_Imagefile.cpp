@@ -1,0 +1,136 @@
+#include "convert/IconExport_Imagefile.h"
+
+#include "common/Error.h"
+#include "common/IniFile.h"
+
+#include <algorithm>
+
+namespace {
+// The depth index of a bit count: 1 -> 0, 4 -> 2, 8 -> 3, 16 -> 4, 24 and 32 -> 5.
+int DepthIndex(int bitCount)
+{
+    switch (bitCount) {
+    case 1: return 0;
+    case 4: return 2;
+    case 8: return 3;
+    case 16: return 4;
+    case 24:
+    case 32: return 5;
+    default: return -1;
+    }
+}
+
+TPixelFormat PixelFormatOfIndex(int index)
+{
+    switch (index) {
+    case 0: return TPixelFormat::pf1bit;
+    case 2: return TPixelFormat::pf4bit;
+    case 3: return TPixelFormat::pf8bit;
+    case 4: return TPixelFormat::pf16bit;
+    default: return TPixelFormat::pf24bit;
+    }
+}
+}
+
+TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
+{
+    Extension = format.Extension;
+    Extensions = format.Extensions;
+    Description = format.Description;
+}
+
+void TIconExport_Imagefile::SetSaveOptions(TISeeBitmap&) {}
+
+void TIconExport_Imagefile::ExportDrawn(const TQVIcon& icon, int width, int height, int bitCount,
+                                        const std::filesystem::path& path)
+{
+    // Formats without alpha show the icon on white, not on the black of its masked pixels.
+    TISeeBitmap bitmap;
+    bitmap.Assign(TBitmap(width, height, TPixelFormat::pf24bit));
+    for (int y = 0; y < height; ++y)
+        std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
+    int drawnWidth = width, drawnHeight = height, drawnBits = bitCount;
+    icon.Draw(bitmap, {0, 0, width, height}, drawnWidth, drawnHeight, drawnBits);
+    std::uint8_t depths = 0, defaultIndex = 0;
+    if (!TISeeBitmap::SavableDepths(Extension, depths, defaultIndex))
+        Fail("Save not support this format");
+    int index = DepthIndex(drawnBits);
+    if (index < 0 || !(depths & (1u << index)))
+        index = defaultIndex;
+    bitmap.SetPixelFormat(PixelFormatOfIndex(index));
+    bitmap.SetSize(width, height);
+    SetSaveOptions(bitmap);
+    if (!bitmap.SaveToFile(Extension, path))
+        Fail(bitmap.ErrorText);
+}
+
+bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int> selection, bool oneSize, int width,
+                                   int height, const std::filesystem::path& folder, const std::string& text,
+                                   int& count)
+{
+    count = 0;
+    return CatchAtEdge(LastError, [&] {
+        for (std::size_t position = 0; position < selection.size(); ++position) {
+            const TQVIcon& icon = *list.Items(selection[position]);
+            int number = int(position) + 1;
+            if (oneSize) {
+                ExportDrawn(icon, width, height, 0, MakeExportFileName(icon, folder, text, -1, number, Extension));
+            } else {
+                for (int page = 0; page < icon.ImageCount(); ++page) {
+                    const TIconPage& format = icon.Resource().Pages[std::size_t(page)];
+                    ExportDrawn(icon, format.Width, format.Height, format.BitCount,
+                                MakeExportFileName(icon, folder, text, page, number, Extension));
+                }
+            }
+            ++count;
+        }
+    });
+}
+
+TIconExport_WithOption::TIconExport_WithOption(const TISeeImageIO& format, std::filesystem::path optionsFile,
+                                               std::string section, std::string key, int defaultValue)
+    : TIconExport_Imagefile(format), optionsFile_(std::move(optionsFile)), section_(std::move(section)),
+      key_(std::move(key)), default_(defaultValue)
+{
+    Flags = kHasOptions;
+}
+
+int TIconExport_WithOption::OptionValue() const
+{
+    return TIniFile(optionsFile_).ReadInteger(section_, key_, default_);
+}
+
+void TIconExport_WithOption::Configure()
+{
+    int value = OptionValue();
+    if (!OptionsDialog || !OptionsDialog(*this, value))
+        return;
+    TIniFile options(optionsFile_);
+    options.WriteInteger(section_, key_, value);
+    try {
+        options.Save();
+    } catch (const EVexilonError& error) {
+        LastError = CutText(error.what());
+    }
+}
+
+TIconExport_Jpeg::TIconExport_Jpeg(const TISeeImageIO& format, std::filesystem::path optionsFile)
+    : TIconExport_WithOption(format, std::move(optionsFile), "PlugIn_Jpeg_SavePara", "Quality", 75)
+{
+}
+
+void TIconExport_Jpeg::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.JpegQuality = OptionValue(); }
+
+TIconExport_Tiff::TIconExport_Tiff(const TISeeImageIO& format, std::filesystem::path optionsFile)
+    : TIconExport_WithOption(format, std::move(optionsFile), "PlugIn_Tiff_SavePara", "Compress", 0)
+{
+}
+
+void TIconExport_Tiff::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.TiffCompress = std::uint8_t(OptionValue()); }
+
+TIconExport_Pbm::TIconExport_Pbm(const TISeeImageIO& format, std::filesystem::path optionsFile)
+    : TIconExport_WithOption(format, std::move(optionsFile), "PlugIn_Pnm_SavePara", "StoredType", 0)
+{
+}
+
+void TIconExport_Pbm::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.PnmStoredType = std::uint8_t(OptionValue()); }

@@ -1,0 +1,21 @@
+#include "convert/IconImport_ScnCap.h"
+
+TIconImport_ScnCap::TIconImport_ScnCap()
+{
+    Description = "Screen Capture";
+    Flags = kImageSource;
+}
+
+bool TIconImport_ScnCap::GetImage(const std::filesystem::path&, int& index, TBitmap* bitmap)
+{
+    TBitmap captured;
+    int style = 0;
+    if (!CaptureProvider || !CaptureProvider(captured, style)) {
+        LastError = "User canceled.";
+        return false;
+    }
+    if (bitmap)
+        *bitmap = std::move(captured);
+    index = style;
+    return true;
+}
