@@ -7,7 +7,7 @@ BUILD="$ROOT/build"
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
-    libpng-dev libimagequant-dev
+    libpng-dev libimagequant-dev libmagick++-6.q16-dev libemf2svg-dev imagemagick
     libgtest-dev libbenchmark-dev icoutils
     gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32
 )

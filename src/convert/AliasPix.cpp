@@ -6,10 +6,9 @@
 #include "common/ByteWriter.h"
 #include "common/Error.h"
 
-int ReadAliasPix(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+int DecodeAliasPix(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures)
 {
     try {
-        std::vector<std::uint8_t> bytes = ReadCoderFile(file);
         TByteReader in(bytes, "bad");
         int width = in.U16BE(), height = in.U16BE();
         in.Skip(4);
@@ -49,6 +48,15 @@ int ReadAliasPix(const std::filesystem::path& file, std::vector<TLoadedPicture>&
         return rcOk;
     } catch (const EVexilonError&) {
         return rcBadImage;
+    }
+}
+
+int ReadAliasPix(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+{
+    try {
+        return DecodeAliasPix(ReadCoderFile(file), pictures);
+    } catch (const EVexilonError&) {
+        return rcReadWriteFailed;
     }
 }
 

@@ -62,7 +62,8 @@ void TISeeBitmap::LoadFromFile(const std::filesystem::path& fileName)
     static_cast<TBitmap&>(*this) = std::move(pictures.front().Bitmap);
     LoadedBitCount = pictures.front().BitCount;
     TransparentColor = pictures.front().TransparentColor;
-    for (std::size_t i = 1; i < pictures.size(); ++i)
+    // Further pictures of a format that has none (the layers of a PSD) are not shown.
+    for (std::size_t i = 1; format->MultiPicture && i < pictures.size(); ++i)
         SubImages.push_back({{}, std::move(pictures[i].Bitmap)});
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <emf2svg.h>
 
 namespace {
@@ -20,6 +21,19 @@ void AddIconPages(std::span<const std::uint8_t> file, std::vector<TLoadedPicture
     int last = bestOnly ? first + 1 : icon.ImageCount();
     for (int i = first; i < last && i < icon.ImageCount(); ++i)
         pictures.push_back({DecodePage({icon.ImageBits(i), icon.ImageSize(i)}), 32, -1});
+}
+
+// libemf2svg brings libuemf, whose wmf_free would take the place of libwmf's own
+// if it were loaded globally and break Magick's WMF reader; so it is loaded locally.
+using TEmf2Svg = int (*)(char*, std::size_t, char**, std::size_t*, generatorOptions*);
+
+TEmf2Svg Emf2Svg()
+{
+    static TEmf2Svg convert = [] {
+        void* library = dlopen("libemf2svg.so.1", RTLD_NOW | RTLD_LOCAL);
+        return library ? reinterpret_cast<TEmf2Svg>(dlsym(library, "emf2svg")) : nullptr;
+    }();
+    return convert;
 }
 
 bool IsChunk(std::span<const std::uint8_t> id, const char* name) { return std::memcmp(id.data(), name, 4) == 0; }
@@ -53,10 +67,9 @@ int ReadIconPictures(const std::filesystem::path& file, std::vector<TLoadedPictu
     }
 }
 
-int ReadAnimatedCursor(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+int DecodeAnimatedCursor(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures)
 {
     try {
-        std::vector<std::uint8_t> bytes = ReadCoderFile(file);
         TByteReader riff(bytes, "The file is not image file.");
         if (!IsChunk(riff.BytesAt(0, 4), "RIFF") || !IsChunk(riff.BytesAt(8, 4), "ACON"))
             return rcNotImage;
@@ -66,6 +79,15 @@ int ReadAnimatedCursor(const std::filesystem::path& file, std::vector<TLoadedPic
         return pictures.size() > before ? rcOk : rcBadImage;
     } catch (const EVexilonError&) {
         return rcBadImage;
+    }
+}
+
+int ReadAnimatedCursor(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+{
+    try {
+        return DecodeAnimatedCursor(ReadCoderFile(file), pictures);
+    } catch (const EVexilonError&) {
+        return rcReadWriteFailed;
     }
 }
 
@@ -80,6 +102,9 @@ int ReadEnhancedMetafile(const std::filesystem::path& file, std::vector<TLoadedP
     // An EMF starts with the EMR_HEADER record (type 1) carrying " EMF" at offset 40.
     if (bytes.size() < 88 || bytes[0] != 1 || std::memcmp(bytes.data() + 40, " EMF", 4) != 0)
         return rcNotImage;
+    TEmf2Svg emf2svg = Emf2Svg();
+    if (!emf2svg)
+        return rcNotSupportType;
     char nameSpace[] = "";
     generatorOptions options{nameSpace, false, true, true, 0, 0};
     char* svg = nullptr;

@@ -48,11 +48,18 @@ int ReadSoftImagePic(const std::filesystem::path& file, std::vector<TLoadedPictu
 int WriteSoftImagePic(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int ReadAliasPix(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures);
 int WriteAliasPix(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
+int ReadRla(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures);
 int WriteRla(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WriteUtahRle(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WriteTarga(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WritePcx(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WriteWindowsBitmap(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
+
+// Our own readers over a file's bytes.
+int DecodeAnimatedCursor(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures);
+int DecodeSoftImagePic(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures);
+int DecodeAliasPix(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures);
+int DecodeRla(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures);
 
 // The bytes of a whole file read for a coder, refusing files over 256 MB.
 std::vector<std::uint8_t> ReadCoderFile(const std::filesystem::path& file);

@@ -17,7 +17,7 @@ int WriteMagick(const std::filesystem::path& file, const TBitmap& bitmap, int pa
 
 constexpr char kBmp[] = "BMP", kSgi[] = "SGI", kGif[] = "GIF", kJbig[] = "JBIG", kJpeg[] = "JPEG", kPcd[] = "PCD",
                kPict[] = "PICT", kPcx[] = "PCX", kPnm[] = "PNM", kPng[] = "PNG", kPsd[] = "PSD", kSun[] = "SUN",
-               kRla[] = "RLA", kRle[] = "RLE", kTga[] = "TGA", kTiff[] = "TIFF", kWmf[] = "WMF", kXbm[] = "XBM",
+               kRle[] = "RLE", kTga[] = "TGA", kTiff[] = "TIFF", kWmf[] = "WMF", kXbm[] = "XBM",
                kXpm[] = "XPM";
 }
 
@@ -42,7 +42,7 @@ const std::vector<TISeeImageIO>& ImageFormatTable()
         {"PNG", "Portable Network Graphics", false, ReadMagick<kPng>, WriteMagick<kPng>, {}, 47, 5},
         {"PSD", "Adobe Photoshop File", false, ReadMagick<kPsd>, nullptr, {}, 0, 6},
         {"RAS", "Sun Rasterfile Format", false, ReadMagick<kSun>, WriteMagick<kSun>, {}, 32, 5},
-        {"RLA", "Advanced Visualizer file", false, ReadMagick<kRla>, WriteRla, {}, 32, 5},
+        {"RLA", "Advanced Visualizer file", false, ReadRla, WriteRla, {}, 32, 5},
         {"RLE", "ULAH RLE Format", false, ReadMagick<kRle>, WriteUtahRle, {}, 40, 5},
         {"SGI", "SGI Image File Format", false, ReadMagick<kSgi>, WriteMagick<kSgi>, {"RGB", "RGBA"}, 32, 5},
         {"TGA", "Targa image file format", false, ReadMagick<kTga>, WriteTarga, {}, 120, 6},

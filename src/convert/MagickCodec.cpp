@@ -109,6 +109,18 @@ TLoadedPicture ToPicture(Magick::Image& image, int bitCount)
     return picture;
 }
 
+// Some readers (TGA) leave the rows as stored and only note where the first one goes.
+void Upright(Magick::Image& frame)
+{
+    switch (frame.orientation()) {
+    case MagickCore::TopRightOrientation: frame.flop(); break;
+    case MagickCore::BottomRightOrientation: frame.rotate(180); break;
+    case MagickCore::BottomLeftOrientation: frame.flip(); break;
+    default: return;
+    }
+    frame.orientation(MagickCore::TopLeftOrientation);
+}
+
 // The depth from the file's own header, for formats whose depth Magick widens.
 int HeaderBitCount(const std::string& coder, const std::vector<std::uint8_t>& head)
 {
@@ -123,17 +135,20 @@ int ReadImages(std::vector<Magick::Image>& frames, std::vector<TLoadedPicture>& 
 {
     if (frames.empty())
         return rcBadImage;
+    // The depth of each frame as stored; frames of an animation are then drawn whole.
+    std::vector<int> depths;
+    for (Magick::Image& frame : frames) {
+        Upright(frame);
+        int bits = headerBits ? headerBits : SourceBitCount(frame);
+        depths.push_back(bits == 24 && frame.matte() ? 32 : bits);
+    }
     if (frames.size() > 1) {
         std::vector<Magick::Image> whole;
         Magick::coalesceImages(&whole, frames.begin(), frames.end());
         frames = std::move(whole);
     }
-    for (Magick::Image& frame : frames) {
-        int bits = headerBits ? headerBits : SourceBitCount(frame);
-        if (bits == 24 && frame.matte())
-            bits = 32;
-        pictures.push_back(ToPicture(frame, bits));
-    }
+    for (std::size_t i = 0; i < frames.size() && i < depths.size(); ++i)
+        pictures.push_back(ToPicture(frames[i], depths[i]));
     return rcOk;
 }
 }
@@ -153,11 +168,12 @@ int MagickRead(const std::string& coder, const std::filesystem::path& file, std:
         head.resize(std::size_t(in.gcount()));
     }
     try {
+        // Warnings on reading (a short last row, an unknown chunk) leave a usable picture.
         std::vector<Magick::Image> frames;
-        Magick::readImages(&frames, coder + ":" + file.string());
+        Magick::ReadOptions options;
+        options.quiet(true);
+        Magick::readImages(&frames, coder + ":" + file.string(), options);
         return ReadImages(frames, pictures, HeaderBitCount(coder, head));
-    } catch (const Magick::Warning&) {
-        return rcBadImage;
     } catch (const Magick::Exception&) {
         return rcBadImage;
     } catch (const std::bad_alloc&) {
@@ -172,6 +188,7 @@ int MagickReadBlob(const std::string& coder, std::span<const std::uint8_t> bytes
         return rcNotSupportType;
     try {
         Magick::Image image;
+        image.quiet(true);
         image.magick(coder);
         image.read(Magick::Blob(bytes.data(), bytes.size()));
         std::vector<Magick::Image> frames{image};

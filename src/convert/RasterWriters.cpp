@@ -1,22 +1,14 @@
-// Writers of our own for formats that ImageMagick reads but does not write (Wavefront
-// RLA, Utah RLE), or not at every depth the table offers (TGA at 16 bits, PCX at
-// 4 bits, BMP at 16 bits).
+// Writers of our own for formats that ImageMagick reads but does not write (Utah
+// RLE), or not at every depth the table offers (TGA at 16 bits, PCX at 4 bits, BMP at
+// 16 bits).
 #include "convert/ImageCoders.h"
 
 #include "common/ByteWriter.h"
 #include "icon/Dib.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
-void Text(TByteWriter& out, const char* text, std::size_t field)
-{
-    std::size_t length = std::min(std::strlen(text), field);
-    out.Bytes({reinterpret_cast<const std::uint8_t*>(text), length});
-    out.Zeros(field - length);
-}
-
 // The bitmap at 24 bits, or at 8 when it has a palette.
 TBitmap AtTrueColour(const TBitmap& bitmap)
 {
@@ -33,93 +25,11 @@ TBitmap AtLeastEightBits(const TBitmap& bitmap)
     return copy;
 }
 
-// RLA channel data: literal runs of at most 128 bytes, each led by 256 - length.
-std::vector<std::uint8_t> RlaRuns(const std::vector<std::uint8_t>& channel)
-{
-    std::vector<std::uint8_t> runs;
-    for (std::size_t at = 0; at < channel.size();) {
-        std::size_t length = std::min<std::size_t>(128, channel.size() - at);
-        runs.push_back(std::uint8_t(256 - length));
-        runs.insert(runs.end(), channel.begin() + std::ptrdiff_t(at), channel.begin() + std::ptrdiff_t(at + length));
-        at += length;
-    }
-    return runs;
-}
 }
 
 int WriteWindowsBitmap(const std::filesystem::path& file, const TBitmap& bitmap, int)
 {
     return SaveCoderFile(file, EncodeBmpFile(bitmap));
-}
-
-int WriteRla(const std::filesystem::path& file, const TBitmap& source, int)
-{
-    if (source.Width() > 0x7FFF || source.Height() > 0x7FFF)
-        return rcNotSupportCommand;
-    TBitmap bitmap = AtTrueColour(source);
-    int width = bitmap.Width(), height = bitmap.Height();
-    TByteWriter out;
-    for (int pass = 0; pass < 2; ++pass) { // window, then active window: left, right, bottom, top
-        out.U16BE(0);
-        out.U16BE(std::uint16_t(width - 1));
-        out.U16BE(0);
-        out.U16BE(std::uint16_t(height - 1));
-    }
-    out.U16BE(1);      // frame
-    out.U16BE(0);      // storage type
-    out.U16BE(3);      // colour channels
-    out.U16BE(0);      // matte channels
-    out.U16BE(0);      // auxiliary channels
-    out.U16BE(0xFFFE); // revision
-    Text(out, "2.2", 16);
-    Text(out, "0.670 0.330", 24);
-    Text(out, "0.210 0.710", 24);
-    Text(out, "0.140 0.080", 24);
-    Text(out, "0.310 0.316", 24);
-    out.U32BE(0);
-    Text(out, file.filename().string().c_str(), 128);
-    Text(out, "", 128);
-    Text(out, "Vexilon Pro", 64);
-    Text(out, "", 32);
-    Text(out, "", 32);
-    Text(out, "", 20);
-    Text(out, "", 24);
-    Text(out, "1.0", 8);
-    Text(out, "rgb", 32);
-    out.U16BE(0);
-    Text(out, "", 12);
-    Text(out, "", 32);
-    out.U16BE(8); // bits per channel
-    out.U16BE(0);
-    out.U16BE(8);
-    out.U16BE(0);
-    out.U16BE(8);
-    Text(out, "", 32);
-    Text(out, "", 36);
-    out.U32BE(0);
-    // The offsets of the rows, bottom row first, then the rows.
-    std::vector<std::vector<std::uint8_t>> rows;
-    std::uint32_t offset = std::uint32_t(out.Size() + 4 * std::size_t(height));
-    std::vector<std::uint32_t> offsets;
-    for (int y = height - 1; y >= 0; --y) {
-        TByteWriter row;
-        for (int channel = 2; channel >= 0; --channel) { // R, G, B: bytes 2, 1, 0 of a BGR pixel
-            std::vector<std::uint8_t> values(static_cast<std::size_t>(width));
-            for (int x = 0; x < width; ++x)
-                values[std::size_t(x)] = bitmap.Row(y)[3 * x + channel];
-            std::vector<std::uint8_t> runs = RlaRuns(values);
-            row.U16BE(std::uint16_t(runs.size()));
-            row.Bytes(runs);
-        }
-        offsets.push_back(offset);
-        offset += std::uint32_t(row.Size());
-        rows.push_back(row.Take());
-    }
-    for (std::uint32_t at : offsets)
-        out.U32BE(at);
-    for (const auto& row : rows)
-        out.Bytes(row);
-    return SaveCoderFile(file, out.Data());
 }
 
 int WriteUtahRle(const std::filesystem::path& file, const TBitmap& source, int)

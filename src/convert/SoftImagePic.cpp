@@ -56,10 +56,9 @@ void ReadPacketRow(TByteReader& in, const TPacket& packet, std::vector<std::arra
 }
 }
 
-int ReadSoftImagePic(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+int DecodeSoftImagePic(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures)
 {
     try {
-        std::vector<std::uint8_t> bytes = ReadCoderFile(file);
         TByteReader in(bytes, "bad");
         if (in.U32BE() != kMagic)
             return rcNotImage;
@@ -100,6 +99,15 @@ int ReadSoftImagePic(const std::filesystem::path& file, std::vector<TLoadedPictu
         return rcOk;
     } catch (const EVexilonError&) {
         return rcBadImage;
+    }
+}
+
+int ReadSoftImagePic(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+{
+    try {
+        return DecodeSoftImagePic(ReadCoderFile(file), pictures);
+    } catch (const EVexilonError&) {
+        return rcReadWriteFailed;
     }
 }
 
