@@ -2,6 +2,7 @@
 
 #include "common/ByteReader.h"
 #include "common/Error.h"
+#include "icon/PageBudget.h"
 #include "platform/MappedFile.h"
 
 #include <memory>
@@ -22,11 +23,14 @@ void TIconImport_Icon::ReadPages(std::span<const std::uint8_t> file, TQVIcon& ic
     std::uint16_t count = reader.U16();
     if (reserved != 0 || (type != 1 && type != 2) || count == 0)
         reader.Fail();
+    TPageBudget budget(file.size());
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t entry = 6 + 16 * i;
         std::uint32_t size = reader.U32At(entry + 8);
         std::uint32_t offset = reader.U32At(entry + 12);
-        icon.AddImage(reader.BytesAt(offset, size));
+        auto page = reader.BytesAt(offset, size);
+        if (budget.Take(size))
+            icon.AddImage(page);
     }
 }
 

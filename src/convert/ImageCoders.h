@@ -53,6 +53,7 @@ int WriteRla(const std::filesystem::path& file, const TBitmap& bitmap, int param
 int WriteUtahRle(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WriteTarga(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WritePcx(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
+int WritePng(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 int WriteWindowsBitmap(const std::filesystem::path& file, const TBitmap& bitmap, int parameter);
 
 // Our own readers over a file's bytes.

@@ -39,7 +39,7 @@ const std::vector<TISeeImageIO>& ImageFormatTable()
         {"PIC", "SoftImage PIC", false, ReadSoftImagePic, WriteSoftImagePic, {}, 32, 5},
         {"PIX", "Alias PIX", false, ReadAliasPix, WriteAliasPix, {"MATTE", "ALPHA", "MASK"}, 32, 5},
         {"PBM", "Portable Bitmap format", false, ReadMagick<kPnm>, WriteMagick<kPnm>, {"PGM", "PPM"}, 41, 5},
-        {"PNG", "Portable Network Graphics", false, ReadMagick<kPng>, WriteMagick<kPng>, {}, 47, 5},
+        {"PNG", "Portable Network Graphics", false, ReadMagick<kPng>, WritePng, {}, 47, 5},
         {"PSD", "Adobe Photoshop File", false, ReadMagick<kPsd>, nullptr, {}, 0, 6},
         {"RAS", "Sun Rasterfile Format", false, ReadMagick<kSun>, WriteMagick<kSun>, {}, 32, 5},
         {"RLA", "Advanced Visualizer file", false, ReadRla, WriteRla, {}, 32, 5},

@@ -227,16 +227,8 @@ Magick::Image ToMagick(const TBitmap& bitmap, const std::string& coder)
     } else if (gray) {
         image.type(MagickCore::GrayscaleType);
     }
-    if (coder == "PNG" || coder == "TIFF") {
-        if (bits <= 8) {
-            image.depth(std::size_t(bits));
-            image.defineValue("png", "bit-depth", std::to_string(bits));
-            image.defineValue("png", "color-type", bits == 1 ? "0" : "3");
-        } else {
-            image.depth(8);
-            image.defineValue("png", "color-type", bits == 32 ? "6" : "2");
-        }
-    }
+    if (coder == "TIFF")
+        image.depth(bits <= 8 ? std::size_t(bits) : 8);
     return image;
 }
 

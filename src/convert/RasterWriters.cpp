@@ -1,6 +1,6 @@
 // Writers of our own for formats that ImageMagick reads but does not write (Utah
 // RLE), or not at every depth the table offers (TGA at 16 bits, PCX at 4 bits, BMP at
-// 16 bits).
+// 16 bits). PNG has a file of its own.
 #include "convert/ImageCoders.h"
 
 #include "common/ByteWriter.h"

@@ -2,6 +2,7 @@
 
 #include "common/ByteReader.h"
 #include "common/Error.h"
+#include "icon/PageBudget.h"
 #include "library/NamesTable.h"
 
 #include <memory>
@@ -40,7 +41,8 @@ void ReadResourceTable(const TByteReader& file, std::size_t table, std::vector<T
 
 using TImagesById = std::unordered_map<std::uint16_t, std::uint64_t>; // ID -> offset of the first image
 
-std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& group, const TImagesById& images)
+std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& group, const TImagesById& images,
+                                   TPageBudget& budget)
 {
     auto icon = std::make_unique<TQVIcon>();
     if (!file.Has(group.Offset, 6))
@@ -53,7 +55,7 @@ std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& g
         std::uint16_t id = std::uint16_t(file.U16At(entry + 12) + 0x8000);
         std::uint32_t size = file.U32At(entry + 8);
         auto image = images.find(id);
-        if (image != images.end() && file.Has(image->second, size))
+        if (image != images.end() && file.Has(image->second, size) && budget.Take(size))
             icon->AddImage(file.BytesAt(image->second, size)); // a page the icon refuses is skipped
     }
     return icon;
@@ -81,8 +83,9 @@ int ReadNeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
     for (const TNeResource& image : images)
         imagesById.emplace(image.Id, image.Offset);
     int first = list.Count();
+    TPageBudget budget(bytes.size());
     for (const TNeResource& group : groups) {
-        std::unique_ptr<TQVIcon> icon = ReadGroup(file, group, imagesById);
+        std::unique_ptr<TQVIcon> icon = ReadGroup(file, group, imagesById, budget);
         if (icon->ImageCount() > 0)
             list.Add(std::move(icon));
     }

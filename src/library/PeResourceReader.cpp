@@ -2,6 +2,7 @@
 
 #include "common/ByteReader.h"
 #include "common/Error.h"
+#include "icon/PageBudget.h"
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@ constexpr int kMaxDepth = 8; // the tree is type, name, language; deeper is dama
 class TResourceWalker {
 public:
     TResourceWalker(const TByteReader& file, std::size_t sectionOffset, std::uint32_t virtualAddress)
-        : file_(file), base_(sectionOffset), virtualAddress_(virtualAddress)
+        : file_(file), base_(sectionOffset), virtualAddress_(virtualAddress), budget_(file.Size())
     {
     }
 
@@ -133,7 +134,7 @@ private:
             if (image == images_.end())
                 continue;
             auto bytes = FirstLanguageData(image->second);
-            if (bytes && !bytes->empty())
+            if (bytes && !bytes->empty() && budget_.Take(bytes->size()))
                 icon->AddImage(*bytes); // a page the icon refuses is skipped
         }
         if (icon->ImageCount() == 0)
@@ -147,6 +148,7 @@ private:
     std::int64_t virtualAddress_;
     std::unordered_map<std::uint16_t, std::uint32_t> images_; // image ID -> its language directory
     std::unordered_set<std::uint32_t> visited_;
+    TPageBudget budget_;
 };
 }
 

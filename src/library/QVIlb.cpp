@@ -42,8 +42,13 @@ int TQVIlb::ReadIcons(std::span<const std::uint8_t> file, TQVIconList& list)
     int count = 0;
     for (std::uint16_t i = 0; i < records; ++i) {
         auto icon = std::make_unique<TQVIcon>();
-        if (!icon->ReadFromLibraryStream(stream))
+        std::size_t before = stream.Position();
+        if (!icon->ReadFromLibraryStream(stream)) {
+            // A record that failed where it began leaves every later one failing the same way.
+            if (stream.Position() == before)
+                break;
             continue;
+        }
         icon->Modified = false;
         list.Add(std::move(icon));
         ++count;

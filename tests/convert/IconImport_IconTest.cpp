@@ -145,6 +145,28 @@ TEST(IconImport_Icon, RefusedPagesAreSkippedAndAnEmptyIconIsDropped)
     EXPECT_EQ(list.Count(), 1);
 }
 
+TEST(IconImport_Icon, EntriesSharingBytesCannotBlowAFileUp)
+{
+    // 2,000 entries all pointing at one page of 160 KB would make 320 MB of pages.
+    TBytes page = MakeBmpPage(200, 200, 32);
+    TBytes file = MakeIconFile({page});
+    TBytes entry(file.begin() + 6, file.begin() + 22);
+    const std::uint16_t count = 2000;
+    TBytes many{0, 0, 1, 0, std::uint8_t(count), std::uint8_t(count >> 8)};
+    std::uint32_t offset = 6 + 16 * count;
+    for (int i = 0; i < count; ++i) {
+        TBytes copy = entry;
+        for (int k = 0; k < 4; ++k)
+            copy[12 + std::size_t(k)] = std::uint8_t(offset >> (8 * k));
+        many.insert(many.end(), copy.begin(), copy.end());
+    }
+    many.insert(many.end(), page.begin(), page.end());
+    TQVIcon icon;
+    TIconImport_Icon::ReadPages(many, icon);
+    EXPECT_GT(icon.ImageCount(), 0);
+    EXPECT_LT(std::uint64_t(icon.ImageCount()) * page.size(), 16 * many.size() + (std::uint64_t(64) << 20) + 1);
+}
+
 TEST(IconImport_Icon, MissingFileFailsWithTheSystemReason)
 {
     TQVIconList list;

@@ -1,0 +1,209 @@
+#include "convert/IconExport_Imagefile.h"
+#include "convert/IconIO.h"
+#include "convert/ISeeBitmap.h"
+#include "icon/PageImage.h"
+#include "library/PeFixture.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+class IconIOTest : public ::testing::Test {
+protected:
+    void SetUp() override { io.Initialize(dir / "VexilonPro.ini"); }
+
+    // A picture file written through the codec bridge.
+    std::filesystem::path Picture(const std::string& name, int width, int height)
+    {
+        TISeeBitmap picture;
+        picture.Assign(TBitmap(width, height, TPixelFormat::pf24bit));
+        std::filesystem::path path = dir / name;
+        EXPECT_TRUE(picture.SaveToFile(path.extension().string(), path)) << picture.ErrorText;
+        return path;
+    }
+
+    TTempDir dir;
+    TIconIO io;
+};
+
+std::vector<std::string> Names(const TQVIconList& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.Count(); ++i)
+        names.push_back(list.Items(i)->Name());
+    return names;
+}
+}
+
+TEST_F(IconIOTest, RegistrationOrderAndLookup)
+{
+    ASSERT_GE(io.ImporterCount(), 5 + 24);
+    EXPECT_EQ(io.Importers(0)->Description, "Screen Capture");
+    EXPECT_EQ(io.Importers(1)->Extension, "ICO");
+    EXPECT_EQ(io.Importers(5)->Extension, "ANI"); // the picture formats follow, ICO and CUR left out
+    EXPECT_EQ(io.ExporterCount(), 2 + 15);
+    EXPECT_EQ(io.Exporters(0)->Extension, "ICO");
+    EXPECT_EQ(io.Exporters(1)->Extension, "ICL");
+    for (const char* extension : {"exe", "EXE", ".Exe"})
+        EXPECT_EQ(io.FindImporter(extension), io.IclImporter()) << extension;
+    EXPECT_EQ(io.FindImporter("ilb"), io.IlbImporter());
+    EXPECT_EQ(io.FindImporter("cur")->Description, "Icon");
+    EXPECT_EQ(io.FindImporter(""), nullptr);
+    EXPECT_EQ(io.FindImporter("doc"), nullptr);
+    EXPECT_EQ(io.FindExporter("TIFF"), nullptr);
+    ASSERT_TRUE(io.FindExporter("tif"));
+    EXPECT_NE(dynamic_cast<TIconExport_Tiff*>(io.FindExporter("tif")), nullptr);
+    EXPECT_NE(dynamic_cast<TIconExport_Jpeg*>(io.FindExporter(".JPG")), nullptr);
+    EXPECT_EQ(io.FindExporter("jpeg"), nullptr);
+}
+
+TEST_F(IconIOTest, PicturesBecomeOnePageIcons)
+{
+    TQVIconList list;
+    int count = 0;
+    ASSERT_TRUE(io.ImportFile(list, Picture("Wide.png", 300, 40), count)) << io.LastError;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Wide"}));
+    EXPECT_EQ(list.Items(0)->Resource().Pages[0].Width, 128);
+    EXPECT_EQ(list.Items(0)->Resource().Pages[0].Height, 40);
+
+    if (std::system("command -v convert >/dev/null 2>&1") == 0) {
+        std::string gif = (dir / "Anim.gif").string();
+        ASSERT_EQ(std::system(("convert -size 8x8 xc:red xc:lime xc:blue '" + gif + "'").c_str()), 0);
+        TQVIconList frames;
+        ASSERT_TRUE(io.ImportFile(frames, gif, count)) << io.LastError;
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(Names(frames), (std::vector<std::string>{"Anim_1", "Anim_2", "Anim_3"}));
+    }
+}
+
+TEST_F(IconIOTest, ImportFailures)
+{
+    TQVIconList list;
+    int count = 0;
+    EXPECT_FALSE(io.ImportFile(list, dir / "notes.doc", count));
+    EXPECT_EQ(io.LastError, "Not support this file.");
+    WriteFileBytes(dir / "broken.png", {1, 2, 3});
+    EXPECT_FALSE(io.ImportFile(list, dir / "broken.png", count));
+    EXPECT_EQ(io.LastError, "The file is bad image.");
+    WriteFileBytes(dir / "broken.ico", {0, 0, 9});
+    EXPECT_FALSE(io.ImportFile(list, dir / "broken.ico", count));
+    EXPECT_EQ(io.LastError, "This file is not icon file.");
+
+    WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    int total = 0;
+    EXPECT_TRUE(io.ImportFiles(list, {dir / "Globe.ico", dir / "broken.png", Picture("Flat.bmp", 10, 10)}, total));
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Globe", "Flat"}));
+}
+
+TEST_F(IconIOTest, OpenFilters)
+{
+    std::string masks;
+    EXPECT_EQ(io.BuildOpenFilter(2, nullptr, masks),
+              "All support files|*.ICO;*.CUR;*.CPL;*.OCX;*.ICL;*.DLL;*.EXE;*.ILB|Icon (*.ICO,*.CUR)|*.ICO;*.CUR|"
+              "Application, Library (*.CPL,*.OCX)|*.CPL;*.OCX|Icon Library (*.ICL,*.DLL,*.EXE)|*.ICL;*.DLL;*.EXE|"
+              "Pictavo Library (*.ILB)|*.ILB");
+    EXPECT_EQ(masks, "*.ICO;*.CUR;*.CPL;*.OCX;*.ICL;*.DLL;*.EXE;*.ILB");
+    EXPECT_EQ(io.BuildOpenFilter(1, io.FindImporter("png"), masks), "Portable Network Graphics (*.PNG)|*.PNG");
+    std::string all = io.BuildOpenFilter(0, nullptr, masks);
+    EXPECT_EQ(all.rfind("All support files|*.ICO;*.CUR;", 0), 0u);
+    EXPECT_NE(masks.find("*.JPG;*.JPEG"), std::string::npos);
+    EXPECT_EQ(masks.find("Screen"), std::string::npos);
+}
+
+TEST_F(IconIOTest, PictureExportsPickTheDepthTheFormatAllows)
+{
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    icon->AddImage(MakeBmpPage(32, 32, 8));
+    icon->AddImage(MakeBmpPage(16, 16, 4));
+    icon->AddImage(MakeBmpPage(24, 24, 32, 0, 2));
+    icon->SetName("Globe");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    int count = 0;
+    TIconExport* bmp = io.FindExporter("bmp");
+    ASSERT_TRUE(bmp->Export(list, first, false, 0, 0, dir.Path(), "x", count)) << bmp->LastError;
+    ASSERT_TRUE(bmp->Export(list, first, false, 0, 0, dir.Path(), "x", count)) << bmp->LastError;
+    EXPECT_TRUE(std::filesystem::exists(dir / "Globe_32_32_256.BMP"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Globe_32_32_256_1.BMP"));
+    struct Case {
+        const char* file;
+        int bits;
+    };
+    const Case pages[] = {{"Globe_32_32_256.BMP", 8}, {"Globe_16_16_16.BMP", 4}, {"Globe_24_24_XP.BMP", 24}};
+    for (const Case& c : pages) {
+        TISeeBitmap loaded;
+        loaded.LoadFromFile(dir / c.file);
+        EXPECT_EQ(loaded.LoadedBitCount, c.bits) << c.file << ": " << loaded.ErrorText;
+    }
+    // PNG saves 32-bit pages at 24 bits; JPEG saves 4-bit pages at 24 bits, its default.
+    ASSERT_TRUE(io.FindExporter("png")->Export(list, first, false, 0, 0, dir / "png", "x", count));
+    ASSERT_TRUE(io.FindExporter("jpg")->Export(list, first, false, 0, 0, dir / "jpg", "x", count));
+    TISeeBitmap loaded;
+    loaded.LoadFromFile(dir / "png/Globe_24_24_XP.PNG");
+    EXPECT_EQ(loaded.LoadedBitCount, 24);
+    loaded.LoadFromFile(dir / "jpg/Globe_16_16_16.JPG");
+    EXPECT_EQ(loaded.LoadedBitCount, 24);
+    // One size: the icon drawn at 48 x 48.
+    ASSERT_TRUE(io.FindExporter("png")->Export(list, first, true, 48, 48, dir / "one", "x", count))
+        << io.FindExporter("png")->LastError;
+    loaded.LoadFromFile(dir / "one/Globe.PNG");
+    EXPECT_EQ(loaded.Width(), 48);
+}
+
+TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
+{
+    auto* jpeg = dynamic_cast<TIconExport_Jpeg*>(io.FindExporter("jpg"));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->Flags, TIconExport::kHasOptions);
+    EXPECT_EQ(jpeg->OptionValue(), 75);
+    jpeg->OptionsDialog = [](TIconExport&, int& value) {
+        value = 30;
+        return true;
+    };
+    jpeg->Configure();
+    EXPECT_EQ(jpeg->OptionValue(), 30);
+    TISeeBitmap bitmap;
+    jpeg->SetSaveOptions(bitmap);
+    EXPECT_EQ(bitmap.JpegQuality, 30);
+    TBytes ini = ReadFileBytes(dir / "VexilonPro.ini");
+    EXPECT_NE(std::string(ini.begin(), ini.end()).find("[PlugIn_Jpeg_SavePara]\nQuality=30"), std::string::npos);
+    jpeg->OptionsDialog = [](TIconExport&, int& value) {
+        value = 99;
+        return false; // cancelled
+    };
+    jpeg->Configure();
+    EXPECT_EQ(jpeg->OptionValue(), 30);
+}
+
+TEST_F(IconIOTest, ApplicationIconsComeAsSmallAndLargeFourBitPages)
+{
+    for (int id = 1; id <= 3; ++id)
+        WriteFileBytes(dir / ("i" + std::to_string(id) + ".bin"), MakeBmpPage(48, 48, 32, id));
+    WriteFileBytes(dir / "g1.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 1), 1}}));
+    WriteFileBytes(dir / "g2.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 2), 2}}));
+    WriteFileBytes(dir / "g3.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 3), 3}}));
+    std::filesystem::path dll = BuildDll(dir.Path(), "applet",
+                                         "1 3 \"i1.bin\"\n2 3 \"i2.bin\"\n3 3 \"i3.bin\"\n"
+                                         "1 14 \"g1.bin\"\n2 14 \"g2.bin\"\n3 14 \"g3.bin\"\n",
+                                         "i686");
+    std::filesystem::copy_file(dll, dir / "Display.cpl");
+    TQVIconList list;
+    int count = 0;
+    ASSERT_TRUE(io.ImportFile(list, dir / "Display.cpl", count)) << io.LastError;
+    ASSERT_EQ(count, 3);
+    for (int i = 0; i < 3; ++i) {
+        const TQVIcon& icon = *list.Items(i);
+        EXPECT_EQ(icon.Name(), "Display");
+        ASSERT_EQ(icon.ImageCount(), 2);
+        EXPECT_EQ(icon.Resource().Pages[0].Width, 16);
+        EXPECT_EQ(icon.Resource().Pages[1].Width, 32);
+        EXPECT_EQ(icon.Resource().Pages[0].BitCount, 4);
+        EXPECT_EQ(icon.Resource().Pages[1].BitCount, 4);
+    }
+}
