@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "icon/QVIconList.h"
+
 #include <fstream>
 #include <iterator>
 #include <png.h>
@@ -115,6 +117,14 @@ TBytes MakeIconFile(const std::vector<TBytes>& pages, std::uint16_t type)
     for (const TBytes& page : pages)
         b.insert(b.end(), page.begin(), page.end());
     return b;
+}
+
+std::vector<std::string> IconNames(const TQVIconList& list)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < list.Count(); ++i)
+        names.push_back(list.Items(i)->Name());
+    return names;
 }
 
 TBytes ReadFileBytes(const std::filesystem::path& path)

@@ -8,6 +8,11 @@
 
 using TBytes = std::vector<std::uint8_t>;
 
+class TQVIconList;
+
+// The names of the list's icons, in order.
+std::vector<std::string> IconNames(const TQVIconList& list);
+
 // A BMP page image of width x height at bitCount bits. Pixel (x, y), counted from
 // the top-left, holds palette index or colour value (x + 2y + seed); the AND mask
 // marks the pixels of maskedColumn (none when negative).

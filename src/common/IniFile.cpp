@@ -1,22 +1,12 @@
 #include "common/IniFile.h"
 
+#include "common/Text.h"
 #include "platform/SafeSave.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
 namespace {
-bool SameName(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string Trim(const std::string& text)
 {
     std::size_t begin = text.find_first_not_of(" \t\r");
@@ -47,9 +37,9 @@ TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileNam
 const std::string* TIniFile::Find(const std::string& section, const std::string& key) const
 {
     for (const TSection& s : sections_)
-        if (SameName(s.Name, section))
+        if (SameTextIgnoringCase(s.Name, section))
             for (const TEntry& entry : s.Entries)
-                if (SameName(entry.Key, key))
+                if (SameTextIgnoringCase(entry.Key, key))
                     return &entry.Value;
     return nullptr;
 }
@@ -77,9 +67,9 @@ int TIniFile::ReadInteger(const std::string& section, const std::string& key, in
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
     for (TSection& s : sections_)
-        if (SameName(s.Name, section)) {
+        if (SameTextIgnoringCase(s.Name, section)) {
             for (TEntry& entry : s.Entries)
-                if (SameName(entry.Key, key)) {
+                if (SameTextIgnoringCase(entry.Key, key)) {
                     entry.Value = value;
                     return;
                 }

@@ -1,5 +1,7 @@
 #include "common/Text.h"
 
+#include <cctype>
+
 std::string CutText(std::string_view text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)
@@ -60,4 +62,14 @@ std::string NameFromFileBytes(std::string_view bytes)
         AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte);
     }
     return CutText(text);
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }

@@ -53,11 +53,7 @@ int DecodeAliasPix(std::span<const std::uint8_t> bytes, std::vector<TLoadedPictu
 
 int ReadAliasPix(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
 {
-    try {
-        return DecodeAliasPix(ReadCoderFile(file), pictures);
-    } catch (const EVexilonError&) {
-        return rcReadWriteFailed;
-    }
+    return ReadThrough(DecodeAliasPix, file, pictures);
 }
 
 int WriteAliasPix(const std::filesystem::path& file, const TBitmap& bitmap, int)

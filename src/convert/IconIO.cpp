@@ -1,6 +1,7 @@
 #include "convert/IconIO.h"
 
 #include "common/Error.h"
+#include "common/Text.h"
 #include "convert/IconExport_Icl.h"
 #include "convert/IconExport_Icon.h"
 #include "convert/IconExport_Imagefile.h"
@@ -15,8 +16,8 @@
 namespace {
 bool MatchesExtension(std::string_view wanted, const std::string& extension)
 {
-    return SameExtension(wanted, extension) || (wanted.size() == extension.size() + 1 && wanted.front() == '.' &&
-                                                SameExtension(wanted.substr(1), extension));
+    return SameTextIgnoringCase(wanted, extension) || (wanted.size() == extension.size() + 1 && wanted.front() == '.' &&
+                                                SameTextIgnoringCase(wanted.substr(1), extension));
 }
 }
 
@@ -37,7 +38,7 @@ void TIconIO::Initialize(const std::filesystem::path& optionsFile)
     exporters_.push_back(std::make_unique<TIconExport_Icon>());
     exporters_.push_back(std::make_unique<TIconExport_Icl>());
     for (const TISeeImageIO& format : ImageFormatTable()) {
-        if (SameExtension(format.Extension, "ICO") || SameExtension(format.Extension, "CUR"))
+        if (SameTextIgnoringCase(format.Extension, "ICO") || SameTextIgnoringCase(format.Extension, "CUR"))
             continue;
         if (format.Reader)
             importers_.push_back(std::make_unique<TIconImport_Imagefile>(format));

@@ -84,11 +84,7 @@ int DecodeAnimatedCursor(std::span<const std::uint8_t> bytes, std::vector<TLoade
 
 int ReadAnimatedCursor(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
 {
-    try {
-        return DecodeAnimatedCursor(ReadCoderFile(file), pictures);
-    } catch (const EVexilonError&) {
-        return rcReadWriteFailed;
-    }
+    return ReadThrough(DecodeAnimatedCursor, file, pictures);
 }
 
 int ReadEnhancedMetafile(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)

@@ -27,6 +27,18 @@ std::vector<std::uint8_t> ReadCoderFile(const std::filesystem::path& file)
     return {mapped.Bytes().begin(), mapped.Bytes().end()};
 }
 
+int ReadThrough(int (*decode)(std::span<const std::uint8_t>, std::vector<TLoadedPicture>&),
+                const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadCoderFile(file);
+    } catch (const EVexilonError&) {
+        return rcReadWriteFailed;
+    }
+    return decode(bytes, pictures);
+}
+
 int SaveCoderFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes)
 {
     try {

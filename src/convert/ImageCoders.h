@@ -62,6 +62,10 @@ int DecodeSoftImagePic(std::span<const std::uint8_t> bytes, std::vector<TLoadedP
 int DecodeAliasPix(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures);
 int DecodeRla(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& pictures);
 
+// Reads the whole file (refusing files over 256 MB) and decodes its bytes.
+int ReadThrough(int (*decode)(std::span<const std::uint8_t>, std::vector<TLoadedPicture>&),
+                const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures);
+
 // The bytes of a whole file read for a coder, refusing files over 256 MB.
 std::vector<std::uint8_t> ReadCoderFile(const std::filesystem::path& file);
 // Saves through a temporary file; answers rcOk or rcReadWriteFailed.

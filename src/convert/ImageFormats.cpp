@@ -1,6 +1,6 @@
 #include "convert/ImageFormats.h"
 
-#include <cctype>
+#include "common/Text.h"
 
 namespace {
 template <const char* Coder>
@@ -54,25 +54,15 @@ const std::vector<TISeeImageIO>& ImageFormatTable()
     return table;
 }
 
-bool SameExtension(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 const TISeeImageIO* FindImageFormat(std::string_view extension)
 {
     if (!extension.empty() && extension.front() == '.')
         extension.remove_prefix(1);
     for (const TISeeImageIO& format : ImageFormatTable()) {
-        if (SameExtension(extension, format.Extension))
+        if (SameTextIgnoringCase(extension, format.Extension))
             return &format;
         for (const std::string& further : format.Extensions)
-            if (SameExtension(extension, further))
+            if (SameTextIgnoringCase(extension, further))
                 return &format;
     }
     return nullptr;

@@ -24,6 +24,3 @@ const std::vector<TISeeImageIO>& ImageFormatTable();
 
 // By main or further extension, letter case ignored, with or without a leading dot.
 const TISeeImageIO* FindImageFormat(std::string_view extension);
-
-// Extensions compare without regard to letter case.
-bool SameExtension(std::string_view a, std::string_view b);

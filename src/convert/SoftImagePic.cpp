@@ -104,11 +104,7 @@ int DecodeSoftImagePic(std::span<const std::uint8_t> bytes, std::vector<TLoadedP
 
 int ReadSoftImagePic(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
 {
-    try {
-        return DecodeSoftImagePic(ReadCoderFile(file), pictures);
-    } catch (const EVexilonError&) {
-        return rcReadWriteFailed;
-    }
+    return ReadThrough(DecodeSoftImagePic, file, pictures);
 }
 
 int WriteSoftImagePic(const std::filesystem::path& file, const TBitmap& bitmap, int)

@@ -111,11 +111,7 @@ int DecodeRla(std::span<const std::uint8_t> bytes, std::vector<TLoadedPicture>& 
 
 int ReadRla(const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
 {
-    try {
-        return DecodeRla(ReadCoderFile(file), pictures);
-    } catch (const EVexilonError&) {
-        return rcReadWriteFailed;
-    }
+    return ReadThrough(DecodeRla, file, pictures);
 }
 
 int WriteRla(const std::filesystem::path& file, const TBitmap& source, int)

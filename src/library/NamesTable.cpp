@@ -2,17 +2,7 @@
 
 #include "common/Text.h"
 
-#include <cctype>
 #include <string_view>
-
-namespace {
-bool IsIclMarker(std::string_view entry)
-{
-    return entry.size() == 3 && std::toupper(static_cast<unsigned char>(entry[0])) == 'I' &&
-           std::toupper(static_cast<unsigned char>(entry[1])) == 'C' &&
-           std::toupper(static_cast<unsigned char>(entry[2])) == 'L';
-}
-}
 
 void ApplyNamesTable(std::span<const std::uint8_t> table, TQVIconList& list, int firstIcon)
 {
@@ -28,6 +18,6 @@ void ApplyNamesTable(std::span<const std::uint8_t> table, TQVIconList& list, int
         if (naming)
             list.Items(next++)->SetName(NameFromFileBytes(entry));
         else
-            naming = IsIclMarker(entry);
+            naming = SameTextIgnoringCase(entry, "ICL");
     }
 }

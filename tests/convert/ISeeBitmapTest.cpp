@@ -170,8 +170,8 @@ TEST(ISeeBitmap, RealFilesOfEveryReadableFormat)
         GTEST_SKIP() << "no shared sample files";
     TTempDir dir;
     // Formats without a sample file are written here by ImageMagick or by our own writers.
-    auto magickWrite = [&](const std::string& spec) {
-        std::string command = "convert -size 20x10 gradient:red-blue '" + spec + "' 2>/dev/null";
+    auto magickWrite = [&](const std::string& target) {
+        std::string command = "convert -size 20x10 gradient:red-blue '" + target + "' 2>/dev/null";
         return std::system(command.c_str()) == 0;
     };
     bool withConvert = HasIdentify() && magickWrite("JBIG:" + (dir / "g.jbg").string()) &&

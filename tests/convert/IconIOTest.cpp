@@ -29,13 +29,6 @@ protected:
     TIconIO io;
 };
 
-std::vector<std::string> Names(const TQVIconList& list)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < list.Count(); ++i)
-        names.push_back(list.Items(i)->Name());
-    return names;
-}
 }
 
 TEST_F(IconIOTest, RegistrationOrderAndLookup)
@@ -66,7 +59,7 @@ TEST_F(IconIOTest, PicturesBecomeOnePageIcons)
     int count = 0;
     ASSERT_TRUE(io.ImportFile(list, Picture("Wide.png", 300, 40), count)) << io.LastError;
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"Wide"}));
+    EXPECT_EQ(IconNames(list), (std::vector<std::string>{"Wide"}));
     EXPECT_EQ(list.Items(0)->Resource().Pages[0].Width, 128);
     EXPECT_EQ(list.Items(0)->Resource().Pages[0].Height, 40);
 
@@ -76,7 +69,7 @@ TEST_F(IconIOTest, PicturesBecomeOnePageIcons)
         TQVIconList frames;
         ASSERT_TRUE(io.ImportFile(frames, gif, count)) << io.LastError;
         EXPECT_EQ(count, 3);
-        EXPECT_EQ(Names(frames), (std::vector<std::string>{"Anim_1", "Anim_2", "Anim_3"}));
+        EXPECT_EQ(IconNames(frames), (std::vector<std::string>{"Anim_1", "Anim_2", "Anim_3"}));
     }
 }
 
@@ -97,7 +90,7 @@ TEST_F(IconIOTest, ImportFailures)
     int total = 0;
     EXPECT_TRUE(io.ImportFiles(list, {dir / "Globe.ico", dir / "broken.png", Picture("Flat.bmp", 10, 10)}, total));
     EXPECT_EQ(total, 2);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"Globe", "Flat"}));
+    EXPECT_EQ(IconNames(list), (std::vector<std::string>{"Globe", "Flat"}));
 }
 
 TEST_F(IconIOTest, OpenFilters)

@@ -13,13 +13,6 @@ std::unique_ptr<TQVIcon> MakeIcon(const std::string& name, int seed)
     return icon;
 }
 
-std::vector<std::string> Names(const TQVIconList& list)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < list.Count(); ++i)
-        names.push_back(list.Items(i)->Name());
-    return names;
-}
 }
 
 TEST(QVIconList, RemoveDuplicatesKeepsTheFirstOfEachGroupInOrder)
@@ -35,7 +28,7 @@ TEST(QVIconList, RemoveDuplicatesKeepsTheFirstOfEachGroupInOrder)
     int removed = -1;
     ASSERT_TRUE(list.RemoveDuplicates(removed));
     EXPECT_EQ(removed, 3);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"A", "X", "D"}));
+    EXPECT_EQ(IconNames(list), (std::vector<std::string>{"A", "X", "D"}));
     EXPECT_TRUE(list.IsModified());
 }
 
@@ -78,7 +71,7 @@ TEST(QVIconList, AppendCopiesLeavesTheSourceAlone)
     source.SetModified(false);
     target.AppendCopies(source);
     ASSERT_EQ(target.Count(), 2);
-    EXPECT_EQ(Names(target), Names(source));
+    EXPECT_EQ(IconNames(target), IconNames(source));
     EXPECT_TRUE(target.Items(1)->Modified);
     target.Items(0)->DeleteImage(0);
     target.Items(1)->SetName("changed");
@@ -86,7 +79,7 @@ TEST(QVIconList, AppendCopiesLeavesTheSourceAlone)
     EXPECT_EQ(source.Items(1)->Name(), "b");
     EXPECT_FALSE(source.IsModified());
     source.AppendCopies(source);
-    EXPECT_EQ(Names(source), (std::vector<std::string>{"a", "b", "a", "b"}));
+    EXPECT_EQ(IconNames(source), (std::vector<std::string>{"a", "b", "a", "b"}));
 }
 
 TEST(QVIconList, DeleteHandsTheIconBackOrDestroysIt)
