@@ -15,6 +15,9 @@ public:
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
+    // Booleans are written as 1 and 0 and read as true when not 0.
+    bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+    void WriteBool(const std::string& section, const std::string& key, bool value);
 
     // Throws EVexilonError when the file cannot be written.
     void Save() const;
