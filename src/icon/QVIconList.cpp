@@ -51,6 +51,15 @@ void TQVIconList::Clear()
     modified_ = true;
 }
 
+void TQVIconList::DeleteIcons(const std::unordered_set<const TQVIcon*>& icons)
+{
+    auto kept = std::remove_if(items_.begin(), items_.end(), [&](const auto& icon) { return icons.count(icon.get()); });
+    if (kept == items_.end())
+        return;
+    items_.erase(kept, items_.end());
+    modified_ = true;
+}
+
 bool TQVIconList::IsModified() const
 {
     return modified_ || std::any_of(items_.begin(), items_.end(), [](const auto& icon) { return icon->Modified; });

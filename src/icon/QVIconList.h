@@ -4,6 +4,7 @@
 #include "icon/QVIcon.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TQVIconList {
@@ -22,6 +23,9 @@ public:
     // Removes the icon at index; without destroy it is handed back to the caller.
     std::unique_ptr<TQVIcon> Delete(int index, bool destroy);
     void Clear();
+    // Removes and destroys every icon of the set, in one pass; sets the list's flag
+    // when any was removed.
+    void DeleteIcons(const std::unordered_set<const TQVIcon*>& icons);
 
     bool IsModified() const;
     // false also resets every icon's flag; true marks only the list.

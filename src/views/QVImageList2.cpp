@@ -1,0 +1,34 @@
+#include "views/QVImageList2.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TQVImageList2::SetBackColor(TColor colour)
+{
+    backColor_ = colour;
+    int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+    int extremes = std::max({r, g, b}) + std::min({r, g, b});
+    long lightness = std::lround(100.0 * extremes / 2.0 / 255.0);
+    captionColor_ = lightness <= 50 ? 0x00FFFFFF : 0x00000000;
+}
+
+void TQVImageList2::GetCellSize(int index, int& width, int& height) const
+{
+    TItemMetrics metrics = GetItemMetrics(index);
+    width = metrics.CellWidth;
+    height = metrics.CellHeight;
+}
+
+TRect TQVImageList2::CaptionArea(int index, int x, int y) const
+{
+    TItemMetrics metrics = GetItemMetrics(index);
+    int top = y + metrics.CellHeight - 22;
+    return {x + 5, top, x + metrics.CellWidth - 5, top + 20};
+}
+
+TRect TQVImageList2::EditBoxArea(int index, int x, int y) const
+{
+    TItemMetrics metrics = GetItemMetrics(index);
+    int top = y + metrics.CellHeight - 22;
+    return {x + 6, top + 1, x + 6 + metrics.CellWidth - 12, top + 1 + 18};
+}

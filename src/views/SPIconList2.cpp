@@ -1,0 +1,248 @@
+#include "views/SPIconList2.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <unordered_map>
+
+namespace {
+constexpr TRgba kSkyBlue{0xA6, 0xCA, 0xF0, 255};
+
+bool NameLess(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void FillRect(TBitmap& canvas, int left, int top, int width, int height, TRgba colour)
+{
+    for (int y = std::max(top, 0); y < std::min(top + height, canvas.Height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(left + width, canvas.Width()); ++x)
+            canvas.SetPixel(x, y, colour);
+}
+}
+
+void TSPIconList2::SetSelected(int index, bool selected)
+{
+    TItem& item = items_[std::size_t(index)];
+    if (item.Selected == selected)
+        return;
+    item.Selected = selected;
+    selectedCount_ += selected ? 1 : -1;
+}
+
+std::string TSPIconList2::GetCaption(int index) const { return items_[std::size_t(index)].Icon->Name(); }
+
+void TSPIconList2::SetCaption(int index, const std::string& text) { items_[std::size_t(index)].Icon->SetName(text); }
+
+TItemMetrics TSPIconList2::GetItemMetrics(int index) const
+{
+    int imageWidth = 0, imageHeight = 0;
+    switch (viewMode_) {
+    case vmDesktop: imageWidth = 32, imageHeight = 32; break;
+    case vmWindows: imageWidth = 53, imageHeight = 32; break;
+    case vmSpecific: imageWidth = specificWidth_, imageHeight = specificHeight_; break;
+    case vmRaw: {
+        const TIconResource& pages = items_[std::size_t(index)].Icon->Resource();
+        for (const TIconPage& page : pages.Pages) {
+            imageWidth += page.Width;
+            imageHeight = std::max(imageHeight, page.Height);
+        }
+        if (!pages.Pages.empty())
+            imageWidth += 5 * (int(pages.Pages.size()) - 1);
+        break;
+    }
+    }
+    return {std::max(imageWidth + 40, 72), imageHeight, imageWidth, imageHeight + 32};
+}
+
+void TSPIconList2::DrawPage(TBitmap& canvas, const TQVIcon& icon, int x, int y, int width, int height, int bitCount,
+                            bool fallback) const
+{
+    bool exact = std::any_of(icon.Resource().Pages.begin(), icon.Resource().Pages.end(), [&](const TIconPage& page) {
+        return page.Width == width && page.Height == height && page.BitCount == bitCount;
+    });
+    if (!exact && !fallback) {
+        FillRect(canvas, x, y, width, height, kSkyBlue);
+        return;
+    }
+    int w = width, h = height, bits = bitCount;
+    icon.Draw(canvas, {x, y, x + width, y + height}, w, h, bits);
+}
+
+void TSPIconList2::DrawItem(TBitmap& canvas, bool editing, int y, int x, int index) const
+{
+    const TQVIcon& icon = *items_[std::size_t(index)].Icon;
+    TItemMetrics metrics = GetItemMetrics(index);
+    int w = metrics.CellWidth, h = metrics.CellHeight, top = y + 2;
+    switch (viewMode_) {
+    case vmDesktop: DrawPage(canvas, icon, x + (w - 32) / 2, top, 32, 32, 8, true); break;
+    case vmWindows:
+        DrawPage(canvas, icon, x + (w - 50) / 2, top, 16, 16, 8, true);
+        DrawPage(canvas, icon, x + ((w - 50) / 2 + 21), top, 32, 32, 8, true);
+        break;
+    case vmSpecific:
+        DrawPage(canvas, icon, x + (w - specificWidth_) / 2, top, specificWidth_, specificHeight_, specificBitCount_,
+                 false);
+        break;
+    case vmRaw: {
+        const auto& pages = icon.Resource().Pages;
+        std::vector<std::size_t> order(pages.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return pages[a].Height < pages[b].Height; });
+        int left = x + (w - metrics.ImageWidth) / 2;
+        for (std::size_t i : order) {
+            DrawPage(canvas, icon, left, top, pages[i].Width, pages[i].Height, pages[i].BitCount, false);
+            left += pages[i].Width + 5;
+        }
+        break;
+    }
+    }
+    FillRect(canvas, x + 5, y + h - 24, w - 10, 1, {0, 0, 0, 255});
+    if (editing) {
+        TRect box = CaptionArea(index, x, y);
+        FillRect(canvas, box.Left, box.Top, box.Width(), 1, {0, 0, 0, 255});
+        FillRect(canvas, box.Left, box.Bottom, box.Width(), 1, {0, 0, 0, 255});
+        FillRect(canvas, box.Left, box.Top, 1, box.Height(), {0, 0, 0, 255});
+        FillRect(canvas, box.Right, box.Top, 1, box.Height() + 1, {0, 0, 0, 255});
+    }
+}
+
+void TSPIconList2::SelectAll()
+{
+    for (TItem& item : items_)
+        item.Selected = true;
+    selectedCount_ = Count();
+}
+
+void TSPIconList2::UnselectAll()
+{
+    for (TItem& item : items_)
+        item.Selected = false;
+    selectedCount_ = 0;
+}
+
+void TSPIconList2::InvertSelection()
+{
+    selectedCount_ = 0;
+    for (TItem& item : items_) {
+        item.Selected = !item.Selected;
+        selectedCount_ += item.Selected;
+    }
+}
+
+void TSPIconList2::DeleteSelected()
+{
+    undelete_.Clear();
+    if (!list_)
+        return;
+    std::unordered_set<const TQVIcon*> doomed;
+    for (const TItem& item : items_)
+        if (item.Selected) {
+            auto copy = std::make_unique<TQVIcon>();
+            copy->Assign(*item.Icon);
+            undelete_.Add(std::move(copy));
+            doomed.insert(item.Icon);
+        }
+    // Items go first: they point at the icons the list is about to destroy.
+    std::erase_if(items_, [](const TItem& item) { return item.Selected; });
+    selectedCount_ = 0;
+    list_->DeleteIcons(doomed);
+}
+
+void TSPIconList2::Undelete()
+{
+    if (list_) {
+        for (int i = 0; i < undelete_.Count(); ++i) {
+            auto copy = std::make_unique<TQVIcon>();
+            copy->Assign(*undelete_.Items(i));
+            items_.push_back({copy.get(), false});
+            list_->Add(std::move(copy));
+        }
+    }
+    undelete_.Clear();
+}
+
+void TSPIconList2::BindIconList(TQVIconList* list)
+{
+    formats_.clear();
+    items_.clear();
+    selectedCount_ = 0;
+    undelete_.Clear();
+    list_ = list;
+    if (list_)
+        AddItems(0, list_->Count() - 1);
+    RebuildFormats();
+}
+
+void TSPIconList2::AddItems(int first, int last)
+{
+    if (!list_)
+        return;
+    for (int i = std::max(first, 0); i <= last && i < list_->Count(); ++i)
+        items_.push_back({list_->Items(i), false});
+}
+
+void TSPIconList2::RebuildFormats()
+{
+    formats_.clear();
+    if (!list_)
+        return;
+    for (int i = 0; i < list_->Count(); ++i)
+        for (const TIconPage& page : list_->Items(i)->Resource().Pages) {
+            TImageFormat format{std::uint16_t(page.Width), std::uint16_t(page.Height), std::uint16_t(page.BitCount)};
+            if (std::find(formats_.begin(), formats_.end(), format) == formats_.end())
+                formats_.push_back(format);
+        }
+}
+
+std::vector<int> TSPIconList2::GetSelectedIndexes() const
+{
+    std::vector<int> indexes;
+    if (!list_ || selectedCount_ == 0)
+        return indexes;
+    std::unordered_map<const TQVIcon*, int> position;
+    for (int i = 0; i < list_->Count(); ++i)
+        position.emplace(list_->Items(i), i);
+    for (const TItem& item : items_)
+        if (item.Selected)
+            if (auto found = position.find(item.Icon); found != position.end())
+                indexes.push_back(found->second);
+    return indexes;
+}
+
+void TSPIconList2::SetViewMode(TViewMode mode, int width, int bitCount, int height)
+{
+    viewMode_ = mode;
+    specificWidth_ = width;
+    specificBitCount_ = bitCount;
+    specificHeight_ = height;
+}
+
+void TSPIconList2::Sort(int key)
+{
+    items_.clear();
+    selectedCount_ = 0;
+    AddItems(0, list_ ? list_->Count() - 1 : -1);
+    auto pageCount = [](const TItem& item) { return item.Icon->ImageCount(); };
+    switch (key) {
+    case 1:
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const TItem& a, const TItem& b) { return NameLess(a.Icon->Name(), b.Icon->Name()); });
+        break;
+    case 2:
+        std::stable_sort(items_.begin(), items_.end(),
+                         [&](const TItem& a, const TItem& b) { return pageCount(a) > pageCount(b); });
+        break;
+    case 3:
+        if (viewMode_ == vmSpecific)
+            std::stable_partition(items_.begin(), items_.end(), [this](const TItem& item) {
+                return item.Icon->HasImageSize(specificWidth_, specificHeight_) &&
+                       item.Icon->HasBitCount(specificBitCount_);
+            });
+        break;
+    default: break;
+    }
+}
