@@ -42,6 +42,7 @@ void TQVIcon::Clear()
     resource_.Pages.clear();
     buffers_.clear();
     Modified = true;
+    ++revision_;
 }
 
 void TQVIcon::AddPage(std::vector<std::uint8_t> pageImage)
@@ -53,6 +54,7 @@ void TQVIcon::AddPage(std::vector<std::uint8_t> pageImage)
     // The vector's buffer does not move with the vector object, so the page keeps pointing at it.
     buffers_.push_back(std::move(pageImage));
     Modified = true;
+    ++revision_;
 }
 
 bool TQVIcon::AddImage(std::span<const std::uint8_t> pageImage)
@@ -126,8 +128,10 @@ bool TQVIcon::AddImageFromDIB(std::span<const std::uint8_t> dib, bool keepFormat
         if (page.empty())
             Fail("");
         AddPage(std::move(page));
-        if (makeTransparent)
+        if (makeTransparent) {
             MakeNewANDMaskBasedOnPoint(resource_.Pages.front(), x, y);
+            ++revision_;
+        }
     });
 }
 
@@ -150,6 +154,7 @@ void TQVIcon::DeleteImage(int index)
     resource_.Pages.erase(resource_.Pages.begin() + index);
     buffers_.erase(buffers_.begin() + index);
     Modified = true;
+    ++revision_;
 }
 
 void TQVIcon::Assign(const TQVIcon& source)
@@ -207,6 +212,7 @@ void TQVIcon::MakeTransparent(int index, int x, int y)
 {
     MakeNewANDMaskBasedOnPoint(resource_.Pages[std::size_t(index)], x, y);
     Modified = true;
+    ++revision_;
 }
 
 bool TQVIcon::SaveToIconFile(const std::filesystem::path& fileName, bool oneSize, int width, int height)

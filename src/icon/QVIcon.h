@@ -25,6 +25,9 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string_view name);
     const std::string& LastError() const { return lastError_; }
+    // Counts the changes of the pages, so that renderings of the icon can be reused
+    // until it changes.
+    std::uint64_t Revision() const { return revision_; }
 
     void Clear();
     // Appends a page holding a copy of the page image; a page the kernel refuses fails.
@@ -76,4 +79,5 @@ private:
     std::vector<std::vector<std::uint8_t>> buffers_; // the page buffers, parallel to resource_.Pages
     std::string name_;
     std::string lastError_;
+    std::uint64_t revision_ = 0;
 };

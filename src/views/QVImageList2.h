@@ -13,6 +13,14 @@ using TColor = std::uint32_t;
 
 enum TViewMode : std::uint8_t { vmDesktop = 0, vmWindows = 1, vmRaw = 2, vmSpecific = 3 };
 
+// What a rendering of a cell depends on: the item and its revision. A null item
+// means the rendering cannot be reused.
+struct TCellKey {
+    const void* Item = nullptr;
+    std::uint64_t Revision = 0;
+    bool operator==(const TCellKey&) const = default;
+};
+
 struct TItemMetrics {
     int CellWidth = 0, ImageHeight = 0, ImageWidth = 0, CellHeight = 0;
 };
@@ -33,6 +41,7 @@ public:
     // Draws the cell's images and its caption line with the cell's top-left at (x, y);
     // while editing, the frame of the edit box in place of the caption.
     virtual void DrawItem(TBitmap&, bool /*editing*/, int /*y*/, int /*x*/, int /*index*/) const {}
+    virtual TCellKey CellKey(int) const { return {}; }
     virtual void SelectAll() {}
     virtual void UnselectAll() {}
     virtual void InvertSelection() {}

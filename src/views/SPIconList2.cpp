@@ -110,6 +110,12 @@ void TSPIconList2::DrawItem(TBitmap& canvas, bool editing, int y, int x, int ind
     }
 }
 
+TCellKey TSPIconList2::CellKey(int index) const
+{
+    const TQVIcon* icon = items_[std::size_t(index)].Icon;
+    return {icon, icon->Revision()};
+}
+
 void TSPIconList2::SelectAll()
 {
     for (TItem& item : items_)

@@ -25,6 +25,7 @@ public:
     TViewMode GetViewMode() const override { return viewMode_; }
     TItemMetrics GetItemMetrics(int index) const override;
     void DrawItem(TBitmap& canvas, bool editing, int y, int x, int index) const override;
+    TCellKey CellKey(int index) const override;
     void SelectAll() override;
     void UnselectAll() override;
     void InvertSelection() override;

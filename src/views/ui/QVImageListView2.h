@@ -1,0 +1,99 @@
+#pragma once
+// TQVImageListView2: the icon grid. It shows the items of its source (an item list,
+// which it does not own) in cells laid out by TGridLayout, paints only the cells in
+// view from a cache of renderings, and handles scrolling, mouse selection (click,
+// Ctrl, Shift block, rubber band) and in-place renaming of captions.
+#include "views/GridLayout.h"
+#include "views/QVImageList2.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPoint>
+
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+class QLineEdit;
+
+enum TQVImageListView2Option : unsigned {
+    voMultiSelect = 1u << 0, // Ctrl-click, Shift-click and the rubber band select several items
+    voReadonly = 1u << 1,    // no in-place renaming
+    voDragEnter = 1u << 2,   // only drags that carry files are accepted
+    voDragOut = 1u << 3,     // selected items can be dragged out as files
+    voDragSelect = 1u << 4,  // the item under a drag becomes the selection
+};
+using TQVImageListView2Options = unsigned;
+
+class TQVImageListView2 : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TQVImageListView2(QWidget* parent = nullptr);
+
+    TQVImageList2* Source() const { return source_; }
+    // Shows another item list (or none) and refreshes.
+    void SetSource(TQVImageList2* source);
+    // The anchor: the item of the last click, -1 for none.
+    int CurrentSelected() const { return currentSelected_; }
+    bool DisablePaint = false;
+    bool IsEditing() const;
+    TQVImageListView2Options Options = voMultiSelect | voDragEnter | voDragOut;
+    // The last left press was on an item while icons were selected.
+    bool PrepareDrag() const { return prepareDrag_; }
+    const TGridLayout& Layout() const { return layout_; }
+
+    // Lays the cells out again, drops cached renderings and repaints; emits Refreshed.
+    void Refresh();
+    // 0 to the top, 1 to the end.
+    void ScrollTo(int where);
+    int ItemAt(int x, int y, TGridLayout::TPart& part) const { return layout_.ItemAt(x, y, part); }
+    bool ItemPosition(int index, int& x, int& y) const { return layout_.ItemPosition(index, x, y); }
+    void InvalidateItem(int index);
+    void BeginEdit(int index, bool repaint);
+
+signals:
+    void SelectedChange();
+    void Refreshed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    int LayoutWidth() const;
+    void UpdateScrollBar();
+    void Scroll(TGridLayout::TScrollCode code, int position = 0);
+    const QImage& CellImage(int index);
+    void DrawCaption(QPainter& painter, int index, int x, int y);
+    void SelectOnly(int index);
+    void HideEdit();
+    void CommitEdit();
+
+    struct TCachedCell {
+        TCellKey Key;
+        int ViewMode;
+        QImage Image;
+        std::list<const void*>::iterator Use;
+    };
+
+    TQVImageList2* source_ = nullptr;
+    TGridLayout layout_;
+    int currentSelected_ = -1;
+    bool prepareDrag_ = false;
+    bool rubberBand_ = false;
+    QPoint bandAnchor_, bandPoint_;
+    int editIndex_ = -1;
+    QLineEdit* edit_ = nullptr;
+    bool updatingScrollBar_ = false;
+    // Renderings of the cells last drawn, the least recently used dropped first.
+    std::unordered_map<const void*, TCachedCell> cache_;
+    std::list<const void*> uses_;
+    QImage uncached_; // the rendering of an item that has no key
+};

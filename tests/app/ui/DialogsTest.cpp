@@ -1,0 +1,73 @@
+#include "app/ui/frmConfirm.h"
+#include "app/ui/frmCustomSize.h"
+#include "app/ui/frmDirectory.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(Dialogs, CustomSizeAcceptsOnlySixteenToOneHundredTwentyEight)
+{
+    TfrmCustomSize dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Custom size");
+    dialog.show();
+    dialog.WidthBox->setValue(15);
+    dialog.HeightBox->setValue(32);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    dialog.accept();
+    EXPECT_EQ(shown, "Incorrect icon size");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    dialog.WidthBox->setValue(128);
+    dialog.HeightBox->setValue(128);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(TfrmCustomSize::IsValidSize(16, 16));
+    EXPECT_FALSE(TfrmCustomSize::IsValidSize(32, 129));
+}
+
+TEST(Dialogs, ConfirmOpensWithItsBoxCleared)
+{
+    bool checked = false;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmConfirm*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Confirm");
+        EXPECT_EQ(dialog->Message->text(), "Delete the folder?");
+        EXPECT_EQ(dialog->Check->text(), "Destroy permanently");
+        EXPECT_FALSE(dialog->Check->isChecked());
+        dialog->Check->setChecked(true);
+        dialog->accept();
+    });
+    EXPECT_TRUE(ExecuteConfirm(nullptr, "Delete the folder?", "Destroy permanently", checked));
+    EXPECT_TRUE(checked);
+}
+
+TEST(Dialogs, DirectoryChooserEnablesOkForASelectedFolder)
+{
+    TTempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    TfrmDirectory dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Open Directory");
+    dialog.StartAt("/no/such/folder");
+    EXPECT_FALSE(dialog.OkButton->isEnabled());
+    EXPECT_EQ(dialog.Prompt->text(), "Please select directory.");
+    QString folder = QString::fromStdString((dir / "sub").string());
+    dialog.StartAt(folder);
+    EXPECT_TRUE(dialog.OkButton->isEnabled());
+    EXPECT_EQ(dialog.Prompt->text(), folder);
+    EXPECT_EQ(dialog.SelectedDirectory(), folder);
+}
