@@ -3,7 +3,9 @@
 #include "icon/ui/BitmapImage.h"
 
 #include <QFontMetrics>
+#include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +30,7 @@ TQVImageListView2::TQVImageListView2(QWidget* parent) : QAbstractScrollArea(pare
     edit_->setFrame(false);
     edit_->hide();
     edit_->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 void TQVImageListView2::SetSource(TQVImageList2* source)
@@ -362,4 +365,59 @@ bool TQVImageListView2::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void TQVImageListView2::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragKept_ = false;
+    if ((Options & voDragEnter) && !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    dragKept_ = true;
+    // The files are only read: never ask the source to move (and so delete) them.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TQVImageListView2::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!dragKept_) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (!(Options & voDragSelect) || !source_)
+        return;
+    TGridLayout::TPart part;
+    QPoint point = event->position().toPoint();
+    int hit = layout_.ItemAt(point.x(), point.y(), part);
+    if (hit >= 0) {
+        SelectOnly(hit);
+        emit SelectedChange();
+    }
+}
+
+void TQVImageListView2::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    dragKept_ = false;
+    QAbstractScrollArea::dragLeaveEvent(event);
+}
+
+void TQVImageListView2::dropEvent(QDropEvent* event)
+{
+    if (!dragKept_) {
+        event->ignore();
+        return;
+    }
+    dragKept_ = false;
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (!files.isEmpty())
+        emit DropFiles(files);
 }

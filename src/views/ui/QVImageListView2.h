@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <QStringList>
 
 #include <cstdint>
 #include <list>
@@ -54,6 +55,8 @@ public:
 signals:
     void SelectedChange();
     void Refreshed();
+    // Files were dropped on the grid, in the order the drag gave them.
+    void DropFiles(const QStringList& files);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +68,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     int LayoutWidth() const;
@@ -92,6 +99,7 @@ private:
     int editIndex_ = -1;
     QLineEdit* edit_ = nullptr;
     bool updatingScrollBar_ = false;
+    bool dragKept_ = false; // a drag hovering over the grid that it accepts
     // Renderings of the cells last drawn, the least recently used dropped first.
     std::unordered_map<const void*, TCachedCell> cache_;
     std::list<const void*> uses_;

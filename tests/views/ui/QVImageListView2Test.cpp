@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -168,4 +170,26 @@ TEST(IconGrid, PaintsIconsInEveryViewMode)
                 text += shot.pixelColor(x, y).lightness() < 128;
         EXPECT_GT(text, 5) << name;
     }
+}
+
+TEST(IconGrid, DroppedFilesAreHandedOnInOrder)
+{
+    TGridFixture grid(3, 3, 1);
+    QSignalSpy drops(&grid.view, &TQVImageListView2::DropFiles);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.ico"), QUrl::fromLocalFile("/tmp/b.icl")});
+    QMimeData text;
+    text.setText("not files");
+    QPoint point(10, 10);
+    QDragEnterEvent refused(point, Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(grid.view.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(grid.view.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(grid.view.viewport(), &drop);
+    ASSERT_EQ(drops.count(), 1);
+    EXPECT_EQ(drops[0][0].toStringList(), (QStringList{"/tmp/a.ico", "/tmp/b.icl"}));
 }
