@@ -1,0 +1,193 @@
+#include "app/LibraryCommands.h"
+#include "library/QVIcl.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Answers the prompts as a test tells it and keeps what was asked and shown.
+class TScriptedPrompts : public TLibraryPrompts {
+public:
+    TAnswer Ask(const std::string& question) override
+    {
+        questions.push_back(question);
+        return answer;
+    }
+    std::optional<TSaveChoice> ChooseSaveName() override
+    {
+        ++saveDialogs;
+        if (saveName.empty())
+            return std::nullopt;
+        return TSaveChoice{saveName, false, {}};
+    }
+    std::optional<std::filesystem::path> ChooseOpenName(const std::string&) override { return std::nullopt; }
+    void Show(const std::string& text) override { shown.push_back(text); }
+
+    TAnswer answer = aNo;
+    std::filesystem::path saveName;
+    int saveDialogs = 0;
+    std::vector<std::string> questions, shown;
+};
+
+struct TFixture {
+    TFixture() { io.Initialize(dir / "VexilonPro.ini"); }
+
+    // An ICL library of count icons named after the file.
+    std::filesystem::path Library(const std::string& name, int count = 1)
+    {
+        TQVIconList list;
+        for (int i = 0; i < count; ++i) {
+            auto icon = std::make_unique<TQVIcon>();
+            icon->AddImage(MakeBmpPage(16, 16, 4, i));
+            icon->SetName(name + std::to_string(i));
+            list.Add(std::move(icon));
+        }
+        TQVIcl writer;
+        EXPECT_TRUE(writer.SaveToFile(dir / name, list));
+        return dir / name;
+    }
+
+    TTempDir dir;
+    TIconIO io;
+    TScriptedPrompts prompts;
+    TLibraryCommands commands{io, prompts};
+};
+}
+
+TEST(LibraryCommands, AnIconFileOpensAsAnUntitledModifiedLibrary)
+{
+    TFixture f;
+    WriteFileBytes(f.dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    ASSERT_TRUE(f.commands.OpenLibrary(f.dir / "Globe.ico"));
+    EXPECT_TRUE(f.commands.FileName().empty());
+    EXPECT_EQ(f.commands.Items.Count(), 1);
+    EXPECT_TRUE(f.commands.IsLibraryModified());
+    EXPECT_TRUE(f.commands.Recent().empty());
+    // The next open asks to save the untitled library.
+    std::filesystem::path tools = f.Library("Tools.icl");
+    f.prompts.answer = TLibraryPrompts::aNo;
+    ASSERT_TRUE(f.commands.OpenLibrary(tools));
+    ASSERT_EQ(f.prompts.questions.size(), 1u);
+    EXPECT_EQ(f.prompts.questions[0], "Icon library [Untitled] has changed. Do you want to save the changes?");
+    EXPECT_EQ(f.commands.FileName(), tools);
+    EXPECT_FALSE(f.commands.IsLibraryModified());
+}
+
+TEST(LibraryCommands, ReopeningTheOpenLibraryDoesNothing)
+{
+    TFixture f;
+    std::filesystem::path tools = f.Library("Tools.icl", 2);
+    ASSERT_TRUE(f.commands.OpenLibrary(tools));
+    f.commands.Items.SetCaption(0, "renamed");
+    ASSERT_TRUE(f.commands.OpenLibrary(tools));
+    EXPECT_TRUE(f.prompts.questions.empty());
+    EXPECT_EQ(f.commands.Items.GetCaption(0), "renamed");
+}
+
+TEST(LibraryCommands, RecentListKeepsTheFourLatestOldestFirst)
+{
+    TFixture f;
+    std::vector<std::filesystem::path> names;
+    for (const char* name : {"a.icl", "b.icl", "c.icl", "d.icl", "e.icl"})
+        names.push_back(f.Library(name));
+    for (const auto& name : names)
+        ASSERT_TRUE(f.commands.OpenLibrary(name));
+    EXPECT_EQ(f.commands.Recent(), (std::vector<std::filesystem::path>{names[1], names[2], names[3], names[4]}));
+    EXPECT_EQ(f.commands.History().size(), 5u);
+    EXPECT_EQ(f.commands.PrevTarget(), names[3]);
+    EXPECT_FALSE(f.commands.NextTarget());
+    ASSERT_TRUE(f.commands.OpenLibrary(*f.commands.PrevTarget()));
+    EXPECT_EQ(f.commands.NextTarget(), names[4]);
+    f.commands.CloseLibrary();
+    EXPECT_EQ(f.commands.PrevTarget(), names[4]); // an untitled library goes back to the last one
+    EXPECT_FALSE(f.commands.NextTarget());
+}
+
+TEST(LibraryCommands, AFailedSaveKeepsTheOldNameAndFile)
+{
+    TFixture f;
+    std::filesystem::path tools = f.Library("Tools.icl", 2);
+    TBytes before = ReadFileBytes(tools);
+    ASSERT_TRUE(f.commands.OpenLibrary(tools));
+    f.commands.Items.SetCaption(0, "renamed");
+    f.prompts.saveName = f.dir / "missing" / "x.icl";
+    f.commands.SaveAs();
+    EXPECT_EQ(f.commands.FileName(), tools);
+    ASSERT_EQ(f.prompts.shown.size(), 1u);
+    EXPECT_NE(f.prompts.shown[0].find("Cannot create file"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(tools), before);
+    EXPECT_TRUE(f.commands.IsLibraryModified());
+
+    f.prompts.saveName = f.dir / "copy.icl";
+    f.commands.SaveAs();
+    EXPECT_EQ(f.commands.FileName(), f.dir / "copy.icl");
+    EXPECT_FALSE(f.commands.IsLibraryModified());
+    TQVIconList saved;
+    int count = 0;
+    TQVIcl reader;
+    ASSERT_TRUE(reader.LoadFromFile(f.dir / "copy.icl", saved, count));
+    EXPECT_EQ(IconNames(saved), (std::vector<std::string>{"renamed", "Tools.icl1"}));
+}
+
+TEST(LibraryCommands, UnreadableFilesAndCancelledPrompts)
+{
+    TFixture f;
+    WriteFileBytes(f.dir / "bad.icl", {'n', 'o'});
+    EXPECT_FALSE(f.commands.OpenLibrary(f.dir / "bad.icl"));
+    EXPECT_EQ(f.prompts.shown.back(), "Cannot open this file [bad.icl]");
+    EXPECT_TRUE(f.commands.Recent().empty());
+    EXPECT_EQ(f.commands.Items.Count(), 0);
+
+    WriteFileBytes(f.dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    ASSERT_TRUE(f.commands.OpenLibrary(f.dir / "Globe.ico"));
+    f.prompts.answer = TLibraryPrompts::aCancel;
+    EXPECT_TRUE(f.commands.OpenLibrary(f.Library("Tools.icl")));
+    EXPECT_EQ(f.commands.Items.Count(), 1); // still the icon file
+    EXPECT_TRUE(f.commands.FileName().empty());
+    f.commands.CloseLibrary();
+    EXPECT_EQ(f.commands.Items.Count(), 1); // Cancel keeps it
+    f.prompts.answer = TLibraryPrompts::aYes; // Yes, but the Save dialog is cancelled
+    f.commands.CloseLibrary();
+    EXPECT_EQ(f.prompts.saveDialogs, 1);
+    EXPECT_EQ(f.commands.Items.Count(), 1);
+}
+
+TEST(LibraryCommands, DuplicatesAndFavourites)
+{
+    TFixture f;
+    WriteFileBytes(f.dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    f.commands.OpenLibrary(f.dir / "Globe.ico");
+    f.commands.EliminateDuplicates(f.commands.Library, f.commands.Items);
+    EXPECT_EQ(f.prompts.shown.back(), "0 duplicate icons has deleted");
+    int count = 0;
+    f.io.ImportFile(f.commands.Library, f.dir / "Globe.ico", count);
+    f.commands.Items.AddItems(1, 1);
+    f.commands.EliminateDuplicates(f.commands.Library, f.commands.Items);
+    EXPECT_EQ(f.prompts.shown.back(), "1 duplicate icons has deleted");
+    EXPECT_EQ(f.commands.Items.Count(), 1);
+
+    std::filesystem::path favourites = f.dir / "favorties.icl";
+    f.commands.LoadFavorites(favourites); // none yet
+    EXPECT_EQ(f.commands.FavoriteItems.Count(), 0);
+    auto copy = std::make_unique<TQVIcon>();
+    copy->Assign(*f.commands.Library.Items(0));
+    f.commands.Favorites.Add(std::move(copy));
+    f.commands.SaveFavorites(favourites);
+    TFixture again;
+    again.commands.LoadFavorites(favourites);
+    EXPECT_EQ(again.commands.FavoriteItems.Count(), 1);
+    EXPECT_FALSE(again.commands.Favorites.IsModified());
+}
+
+TEST(LibraryCommands, OpenFilterOfLibraries)
+{
+    TFixture f;
+    std::string filter = f.commands.BuildLibraryOpenFilter();
+    EXPECT_EQ(filter.rfind("All support files|*.Icl;*.Ico;*.Cur;*.Ani;*.Exe;*.Dll;*.SPL;*.CPL;*.OCX;*.ILB;*.BMP;*.DIB;", 0),
+              0u)
+        << filter;
+    EXPECT_NE(filter.find("|Icon Library (*.ICL)|*.icl|Icon (*.ICO,*.CUR,*.ANI)|*.ico;*.cur;*.ani|"), std::string::npos);
+    EXPECT_NE(filter.find("|Application, Library (*.CPL,*.OCX)|*.CPL;*.OCX|"), std::string::npos);
+    EXPECT_EQ(filter.find("Screen Capture"), std::string::npos);
+}
