@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -41,8 +42,11 @@ void ReadResourceTable(const TByteReader& file, std::size_t table, std::vector<T
 
 using TImagesById = std::unordered_map<std::uint16_t, std::uint64_t>; // ID -> offset of the first image
 
+// Pages the icon refused, by image offset and size, so that they are not tried again.
+using TRefused = std::unordered_set<std::uint64_t>;
+
 std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& group, const TImagesById& images,
-                                   TPageBudget& budget)
+                                   TPageBudget& budget, TRefused& refused)
 {
     auto icon = std::make_unique<TQVIcon>();
     if (!file.Has(group.Offset, 6))
@@ -55,8 +59,11 @@ std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& g
         std::uint16_t id = std::uint16_t(file.U16At(entry + 12) + 0x8000);
         std::uint32_t size = file.U32At(entry + 8);
         auto image = images.find(id);
-        if (image != images.end() && file.Has(image->second, size) && budget.Take(size))
-            icon->AddImage(file.BytesAt(image->second, size)); // a page the icon refuses is skipped
+        if (image == images.end() || !file.Has(image->second, size))
+            continue;
+        std::uint64_t key = (image->second << 32) ^ size;
+        if (!refused.count(key) && budget.Take(size) && !icon->AddImage(file.BytesAt(image->second, size)))
+            refused.insert(key); // a page the icon refuses is skipped
     }
     return icon;
 }
@@ -84,8 +91,9 @@ int ReadNeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
         imagesById.emplace(image.Id, image.Offset);
     int first = list.Count();
     TPageBudget budget(bytes.size());
+    TRefused refused;
     for (const TNeResource& group : groups) {
-        std::unique_ptr<TQVIcon> icon = ReadGroup(file, group, imagesById, budget);
+        std::unique_ptr<TQVIcon> icon = ReadGroup(file, group, imagesById, budget, refused);
         if (icon->ImageCount() > 0)
             list.Add(std::move(icon));
     }

@@ -133,9 +133,12 @@ private:
             auto image = images_.find(reader.U16At(6 + 14 * i + 12));
             if (image == images_.end())
                 continue;
+            if (refused_.count(image->first))
+                continue;
             auto bytes = FirstLanguageData(image->second);
-            if (bytes && !bytes->empty() && budget_.Take(bytes->size()))
-                icon->AddImage(*bytes); // a page the icon refuses is skipped
+            // A page the icon refuses is skipped, and not tried again for the next group.
+            if (bytes && !bytes->empty() && budget_.Take(bytes->size()) && !icon->AddImage(*bytes))
+                refused_.insert(image->first);
         }
         if (icon->ImageCount() == 0)
             return;
@@ -148,6 +151,7 @@ private:
     std::int64_t virtualAddress_;
     std::unordered_map<std::uint16_t, std::uint32_t> images_; // image ID -> its language directory
     std::unordered_set<std::uint32_t> visited_;
+    std::unordered_set<std::uint16_t> refused_; // image IDs whose page the icon refused
     TPageBudget budget_;
 };
 }
