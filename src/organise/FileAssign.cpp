@@ -1,0 +1,281 @@
+#include "organise/FileAssign.h"
+
+#include "common/Error.h"
+#include "common/Text.h"
+#include "platform/SafeSave.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+std::filesystem::path XdgHome(const char* variable, const char* fallback)
+{
+    if (const char* value = std::getenv(variable); value && *value)
+        return value;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / fallback;
+}
+
+std::filesystem::path DataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path ConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
+
+std::string Slug(const std::string& text)
+{
+    std::string slug;
+    for (unsigned char c : text)
+        slug += std::isalnum(c) ? char(std::tolower(c)) : '-';
+    return slug;
+}
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Writes the text unless the file already holds it; throws when it cannot.
+void WriteIfChanged(const std::filesystem::path& file, const std::string& text)
+{
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && ReadText(file) == text)
+        return;
+    std::filesystem::create_directories(file.parent_path(), error);
+    try {
+        SaveFileAtomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    } catch (const EVexilonError&) {
+        Fail("Create key failed");
+    }
+}
+
+std::string XmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return escaped;
+}
+
+std::string XmlUnescaped(std::string text)
+{
+    const std::pair<const char*, char> entities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&amp;", '&'}};
+    for (auto [entity, c] : entities)
+        for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
+            text.replace(at, std::strlen(entity), 1, c);
+    return text;
+}
+
+// The text between the first open and close tag after from, or none.
+std::string Between(const std::string& text, const std::string& open, const std::string& close, std::size_t from = 0)
+{
+    std::size_t start = text.find(open, from);
+    if (start == std::string::npos)
+        return {};
+    start += open.size();
+    std::size_t end = text.find(close, start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
+// A desktop entry's Exec uses %f where the command has %1.
+std::string ToExec(std::string command)
+{
+    for (std::size_t at; (at = command.find("\"%1\"")) != std::string::npos;)
+        command.replace(at, 4, "%f");
+    for (std::size_t at; (at = command.find("%1")) != std::string::npos;)
+        command.replace(at, 2, "%f");
+    return command;
+}
+
+std::string FromExec(std::string exec)
+{
+    for (std::size_t at; (at = exec.find("%f")) != std::string::npos;)
+        exec.replace(at, 2, "\"%1\"");
+    return exec;
+}
+
+// Groups and keys of a desktop entry or mimeapps.list, in file order.
+struct TKeyFile {
+    struct TGroup {
+        std::string Name;
+        std::vector<std::pair<std::string, std::string>> Keys;
+    };
+    std::vector<TGroup> Groups;
+
+    static TKeyFile Parse(const std::string& text)
+    {
+        TKeyFile file;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.size() > 1 && line.front() == '[' && line.back() == ']')
+                file.Groups.push_back({line.substr(1, line.size() - 2), {}});
+            else if (std::size_t equals = line.find('='); equals != std::string::npos && !file.Groups.empty())
+                file.Groups.back().Keys.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        }
+        return file;
+    }
+    std::string Get(const std::string& group, const std::string& key) const
+    {
+        for (const TGroup& g : Groups)
+            if (g.Name == group)
+                for (const auto& [k, v] : g.Keys)
+                    if (k == key)
+                        return v;
+        return {};
+    }
+    void Set(const std::string& group, const std::string& key, const std::string& value)
+    {
+        for (TGroup& g : Groups)
+            if (g.Name == group) {
+                for (auto& [k, v] : g.Keys)
+                    if (k == key) {
+                        v = value;
+                        return;
+                    }
+                g.Keys.emplace_back(key, value);
+                return;
+            }
+        Groups.push_back({group, {{key, value}}});
+    }
+    std::string Text() const
+    {
+        std::string text;
+        for (const TGroup& g : Groups) {
+            if (!text.empty())
+                text += "\n";
+            text += "[" + g.Name + "]\n";
+            for (const auto& [k, v] : g.Keys)
+                text += k + "=" + v + "\n";
+        }
+        return text;
+    }
+};
+
+// Lets the desktop see a changed package; a missing tool is not an error.
+void UpdateMimeDatabase()
+{
+    std::string folder = (DataHome() / "mime").string();
+    char tool[] = "update-mime-database";
+    char* arguments[] = {tool, folder.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, tool, nullptr, nullptr, arguments, environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+}
+
+TFileAssign::TFileAssign(const std::string& extension)
+    : Extension(!extension.empty() && extension[0] == '.' ? extension : "." + extension)
+{
+}
+
+std::string TFileAssign::MimeTypeOf(const std::string& typeIdentifier)
+{
+    return "application/x-" + Slug(typeIdentifier);
+}
+
+bool TFileAssign::Write()
+{
+    return CatchAtEdge(ErrorText, [&] {
+        std::string mime = MimeTypeOf(TypeIdentifier), slug = Slug(TypeIdentifier);
+        std::string package = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                              "  <mime-type type=\"" + mime + "\">\n"
+                              "    <comment>" + XmlEscaped(Description) + "</comment>\n"
+                              "    <glob pattern=\"*" + XmlEscaped(Extension) + "\"/>\n"
+                              "  </mime-type>\n"
+                              "</mime-info>\n";
+        std::filesystem::path packageFile = DataHome() / "mime" / "packages" / ("vexilon-" + slug + ".xml");
+        bool packageChanged = ReadText(packageFile) != package;
+        WriteIfChanged(packageFile, package);
+        // The entry keeps whatever else is in it, such as further actions.
+        std::filesystem::path entryFile = DataHome() / "applications" / ("vexilon-" + slug + ".desktop");
+        TKeyFile entry = TKeyFile::Parse(ReadText(entryFile));
+        entry.Set("Desktop Entry", "Type", "Application");
+        entry.Set("Desktop Entry", "Name", Description);
+        entry.Set("Desktop Entry", "Exec", ToExec(OpenCommand));
+        entry.Set("Desktop Entry", "Icon", DefaultIcon);
+        entry.Set("Desktop Entry", "MimeType", mime + ";");
+        entry.Set("Desktop Entry", "NoDisplay", "true");
+        entry.Set("Desktop Entry", "X-Vexilon-Type", TypeIdentifier);
+        WriteIfChanged(entryFile, entry.Text());
+        std::filesystem::path listFile = ConfigHome() / "mimeapps.list";
+        TKeyFile defaults = TKeyFile::Parse(ReadText(listFile));
+        defaults.Set("Default Applications", mime, entryFile.filename().string());
+        WriteIfChanged(listFile, defaults.Text());
+        if (packageChanged)
+            UpdateMimeDatabase();
+    });
+}
+
+bool TFileAssign::Read()
+{
+    Commands.clear();
+    return CatchAtEdge(ErrorText, [&] {
+        std::error_code error;
+        std::string mime;
+        for (const auto& entry : std::filesystem::directory_iterator(DataHome() / "mime" / "packages", error)) {
+            std::string text = ReadText(entry.path());
+            std::size_t glob = text.find("<glob pattern=\"*" + XmlEscaped(Extension) + "\"");
+            if (glob == std::string::npos)
+                continue;
+            std::size_t type = text.rfind("<mime-type type=\"", glob);
+            if (type == std::string::npos)
+                continue;
+            mime = Between(text, "<mime-type type=\"", "\"", type);
+            Description = XmlUnescaped(Between(text, "<comment>", "</comment>", type));
+            break;
+        }
+        if (mime.empty())
+            Fail("Open key failed");
+        std::string entryName = TKeyFile::Parse(ReadText(ConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
+        if (entryName.empty())
+            Fail("Open key failed");
+        TKeyFile entry = TKeyFile::Parse(ReadText(DataHome() / "applications" / entryName));
+        if (entry.Groups.empty())
+            Fail("Open key failed");
+        TypeIdentifier = entry.Get("Desktop Entry", "X-Vexilon-Type");
+        if (TypeIdentifier.empty())
+            TypeIdentifier = mime;
+        DefaultIcon = entry.Get("Desktop Entry", "Icon");
+        OpenCommand = FromExec(entry.Get("Desktop Entry", "Exec"));
+        for (const auto& group : entry.Groups)
+            if (group.Name.rfind("Desktop Action ", 0) == 0) {
+                std::string verb = group.Name.substr(std::string("Desktop Action ").size());
+                Commands.push_back({verb, entry.Get(group.Name, "Name"), FromExec(entry.Get(group.Name, "Exec"))});
+            }
+    });
+}
+
+void RegisterFileTypes(bool withIcl, const std::filesystem::path& program)
+{
+    std::string command = "\"" + program.string() + "\" \"%1\"";
+    struct TType {
+        const char* Extension;
+        const char* Identifier;
+        const char* Description;
+        std::string Icon;
+    };
+    // Desktop entries name an icon of the theme; per-file icons ("%1") have no such form.
+    std::vector<TType> types{{"ilb", "Vexilon.Library", "Vexilon Library", "vexilon-pro"},
+                             {"spl", "Vexilon.PublishLibrary", "Vexilon Publish Library", "vexilon-pro"}};
+    if (withIcl)
+        types.push_back({"icl", "Icon Library", "Icon Library", "vexilon-pro"});
+    for (const TType& type : types) {
+        TFileAssign assign(type.Extension);
+        assign.TypeIdentifier = type.Identifier;
+        assign.Description = type.Description;
+        assign.DefaultIcon = type.Icon;
+        assign.OpenCommand = command;
+        assign.Write(); // each type on its own: one failing does not stop the next
+    }
+}
