@@ -297,6 +297,13 @@ void TQVImageListView2::BeginEdit(int index, bool repaint)
         InvalidateItem(index);
 }
 
+void TQVImageListView2::ClickAt(QPoint point)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), viewport()->mapToGlobal(QPointF(point)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    mouseReleaseEvent(&release);
+}
+
 void TQVImageListView2::mouseReleaseEvent(QMouseEvent* event)
 {
     QAbstractScrollArea::mouseReleaseEvent(event);

@@ -51,6 +51,9 @@ public:
     bool ItemPosition(int index, int& x, int& y) const { return layout_.ItemPosition(index, x, y); }
     void InvalidateItem(int index);
     void BeginEdit(int index, bool repaint);
+    // Handles a point as a left button release there, as a click selects (used before
+    // a context menu opens).
+    void ClickAt(QPoint point);
 
 signals:
     void SelectedChange();

@@ -2,6 +2,9 @@
 #include "app/ui/frmCustomSize.h"
 #include "app/ui/frmDirectory.h"
 #include "app/ui/SecretStore.h"
+#include "app/ui/frmSaveLibrary.h"
+
+#include <QFileDialog>
 
 #include "TestSupport.h"
 
@@ -81,4 +84,34 @@ TEST(SecretStore, WithoutASecretServiceNothingIsKeptOnDisk)
         GTEST_SKIP() << "a session bus is running";
     EXPECT_FALSE(TSecretStore::Write(kProxyPasswordKey, "s3cret"));
     EXPECT_TRUE(TSecretStore::Read(kProxyPasswordKey).isEmpty());
+}
+
+TEST(Dialogs, SaveLibraryAsksBeforeReplacingAFile)
+{
+    TTempDir dir;
+    QString folder = QString::fromStdString(dir.Path().string());
+    TfrmSaveLibrary dialog(folder + "/Library");
+    EXPECT_EQ(dialog.windowTitle(), "Open images");
+    EXPECT_FALSE(dialog.AddBox->isEnabled()); // no library folders yet
+    dialog.show();
+    dialog.Browser->selectFile(folder + "/Library/new.icl");
+    QMetaObject::invokeMethod(dialog.Browser, "accept");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.FileName(), folder + "/Library/new.icl");
+
+    WriteFileBytes(dir / "Library" / "old.icl", {1});
+    TfrmSaveLibrary again(folder + "/Library");
+    again.show();
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->reject();
+        }
+    });
+    again.Browser->selectFile(folder + "/Library/old.icl");
+    QMetaObject::invokeMethod(again.Browser, "accept");
+    EXPECT_EQ(asked, "old.icl already exists, \rdo you want to replace it?");
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_TRUE(again.isVisible());
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The main window's actions: name, caption, shortcut and hint of each, in menu order.
+#include <QString>
+#include <vector>
+
+struct TActionSpec {
+    const char* Name;
+    const char* Caption;
+    const char* Shortcut; // QKeySequence text, empty for none
+    const char* Hint;
+};
+
+const std::vector<TActionSpec>& MainActionSpecs();

@@ -1,0 +1,38 @@
+// VexilonPro: the desktop program. One per user session: a later start hands its
+// arguments to the first and ends.
+#include "app/Config.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/frmMain.h"
+#include "platform/ProgramHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    application.setApplicationName("Vexilon Pro");
+    application.setWindowIcon(QIcon::fromTheme("vexilon-pro"));
+    QStringList arguments = application.arguments().mid(1);
+    QString home = QString::fromStdString(ProgramHome().string());
+    QDir().mkpath(home);
+    TConfig config(SettingsFile());
+
+    TSingleInstance instance;
+    if (!instance.Start()) {
+        if (!arguments.isEmpty())
+            TSingleInstance::HandOver(TSingleInstance::DefaultName(), arguments);
+        return 0;
+    }
+    int result = 0;
+    {
+        TfrmMain window(config, home);
+        QObject::connect(&instance, &TSingleInstance::ArgumentsReceived, &window, &TfrmMain::OpenHandedOver);
+        window.HandleCommandLine(arguments);
+        window.show();
+        result = application.exec();
+    }
+    config.Save(); // a failing write at the end is not reported
+    return result;
+}

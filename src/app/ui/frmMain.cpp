@@ -1,0 +1,667 @@
+#include "app/ui/frmMain.h"
+
+#include "app/ui/MainActions.h"
+#include "app/ui/frmAbout.h"
+#include "app/ui/frmSaveLibrary.h"
+#include "organise/FileAssign.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kTitle = "Vexilon Pro 4.11";
+
+QString DepthName(int bits)
+{
+    switch (bits) {
+    case 1: return "Mono";
+    case 4: return "16 Color";
+    case 8: return "256 Color";
+    case 15: return "15-Bit Color";
+    case 16: return "16-Bit Color";
+    case 24: return "True Color";
+    case 32: return "Windows XP";
+    default: return "Unknown";
+    }
+}
+
+// "Desc|*.a;*.b|Desc2|*.c" as Qt wants it: "Desc (*.a *.b);;Desc2 (*.c)".
+QString QtFilter(const std::string& filter)
+{
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList qt;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        qt << QString("%1 (%2)").arg(parts[i].section(" (", 0, 0), QString(parts[i + 1]).replace(';', ' '));
+    return qt.join(";;");
+}
+
+// A title bar: a caption on the left and room for buttons on the right.
+QWidget* TitleBar(QWidget* parent, QLabel*& caption)
+{
+    auto* bar = new QWidget(parent);
+    bar->setFixedHeight(22);
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::Mid);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 0, 2, 0);
+    caption = new QLabel(bar);
+    layout->addWidget(caption, 1);
+    return bar;
+}
+
+void SetIfChanged(QAction* action, bool enabled) { if (action->isEnabled() != enabled) action->setEnabled(enabled); }
+}
+
+TfrmMain::TfrmMain(TConfig& config, const QString& programHome, QWidget* parent)
+    : QMainWindow(parent), config_(config), programHome_(programHome)
+{
+    resize(766, 469);
+    setMinimumSize(300, 200);
+    io_.Initialize((programHome_ + "/VexilonPro.ini").toStdString());
+    commands_ = std::make_unique<TLibraryCommands>(io_, *this);
+    commands_->LoadFavorites((programHome_ + "/Favorties.icl").toStdString());
+    CreateActions();
+    CreateLayout();
+    CreateMenus();
+    ConnectCommands();
+    LoadWindowSettings();
+    RegisterFileTypes(true, QCoreApplication::applicationFilePath().toStdString());
+    tabs_->setCurrentIndex(0);
+    // The idle update runs when the event loop is about to wait.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &TfrmMain::UpdateIdle);
+    RefreshView(true, true);
+}
+
+TfrmMain::~TfrmMain()
+{
+    grid_->SetSource(nullptr);
+    favoritesGrid_->SetSource(nullptr);
+}
+
+void TfrmMain::CreateActions()
+{
+    for (const TActionSpec& spec : MainActionSpecs()) {
+        auto* action = new QAction(spec.Caption, this);
+        action->setObjectName(spec.Name);
+        if (*spec.Shortcut)
+            action->setShortcut(QKeySequence(spec.Shortcut));
+        action->setStatusTip(spec.Hint);
+        action->setToolTip(QString(spec.Caption).remove('&').remove("..."));
+        // Actions whose commands come with later parts of the program stay disabled.
+        action->setEnabled(false);
+        actions_.insert(spec.Name, action);
+    }
+    for (const char* name : {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "atView_NavPane",
+                             "atView_FolderPane", "atView_SearchPane", "atView_FavoritePane", "atView_PreviewPane"})
+        actions_[name]->setCheckable(true);
+    const std::pair<const char*, QStyle::StandardPixmap> glyphs[] = {
+        {"atFile_New", QStyle::SP_FileIcon},          {"atFile_Open", QStyle::SP_DialogOpenButton},
+        {"atFile_Save", QStyle::SP_DialogSaveButton}, {"atFile_Exit", QStyle::SP_DialogCloseButton},
+        {"atFile_Prev", QStyle::SP_ArrowBack},        {"atFile_Next", QStyle::SP_ArrowForward},
+        {"atHelp_Help", QStyle::SP_DialogHelpButton}, {"atIcon_Delete", QStyle::SP_TrashIcon}};
+    for (auto [name, glyph] : glyphs)
+        actions_[name]->setIcon(style()->standardIcon(glyph));
+}
+
+void TfrmMain::CreateLayout()
+{
+    grid_ = new TQVImageListView2;
+    grid_->SetSource(&commands_->Items);
+    favoritesGrid_ = new TQVImageListView2;
+    favoritesGrid_->SetSource(&commands_->FavoriteItems);
+    // The favourites' Del, F2 and Ctrl+A act only in their grid, so the main ones keep them.
+    for (const char* name : {"atFav_Delete", "atFav_Rename", "atFav_SelectAll"}) {
+        actions_[name]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        favoritesGrid_->addAction(actions_[name]);
+    }
+
+    // Left: the navigation pane over the editor pane.
+    auto* left = new QSplitter(Qt::Vertical);
+    paneLeft_ = left;
+    tabs_ = new QTabWidget;
+    const char* tabNames[] = {"Libraries", "Folders", "Search", "Favorites"};
+    for (int i = 0; i < 4; ++i) {
+        tabPages_[i] = new QWidget;
+        auto* layout = new QVBoxLayout(tabPages_[i]);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (i == 3) {
+            auto* bar = new QToolBar;
+            bar->setIconSize(QSize(16, 16));
+            bar->addAction(actions_["atFav_Clear"]);
+            bar->addAction(actions_["atFav_Clean"]);
+            bar->addAction(actions_["atFav_Export"]);
+            layout->addWidget(bar);
+            layout->addWidget(favoritesGrid_, 1);
+        }
+        tabs_->addTab(tabPages_[i], tabNames[i]);
+    }
+    left->addWidget(tabs_);
+    panePreview_ = new QWidget;
+    auto* previewLayout = new QVBoxLayout(panePreview_);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    QLabel* previewTitle = nullptr;
+    QWidget* previewBar = TitleBar(panePreview_, previewTitle);
+    previewTitle->setText(" Icon Editor");
+    auto* closePreview = new QToolButton(previewBar);
+    closePreview->setText("x");
+    closePreview->setToolTip("Close the Icon Editor");
+    connect(closePreview, &QToolButton::clicked, actions_["atView_PreviewPane"], &QAction::trigger);
+    closePreview->setAutoRaise(true);
+    previewBar->layout()->addWidget(closePreview);
+    previewLayout->addWidget(previewBar);
+    previewLayout->addWidget(new QWidget, 1);
+    left->addWidget(panePreview_);
+    left->setSizes({260, 204});
+
+    // Right: the file pane (Folders tab only) over the library's title bar and grid.
+    auto* client = new QSplitter(Qt::Vertical);
+    paneFiles_ = new QWidget;
+    client->addWidget(paneFiles_);
+    auto* iconList = new QWidget;
+    auto* listLayout = new QVBoxLayout(iconList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    QWidget* titleBar = TitleBar(iconList, libraryTitle_);
+    auto* navigate = new QToolButton(titleBar);
+    navigate->setText("Navigate");
+    navigate->setAutoRaise(true);
+    navigationMenu_ = new QMenu(this);
+    navigate->setMenu(navigationMenu_);
+    navigate->setPopupMode(QToolButton::InstantPopup);
+    titleBar->layout()->addWidget(navigate);
+    for (const char* name : {"atFile_Prev", "atFile_Next"}) {
+        auto* button = new QToolButton(titleBar);
+        button->setDefaultAction(actions_[name]);
+        button->setAutoRaise(true);
+        titleBar->layout()->addWidget(button);
+    }
+    closeLibraryButton_ = new QToolButton(titleBar);
+    closeLibraryButton_->setText("x");
+    closeLibraryButton_->setToolTip("Close currently opened icon library");
+    closeLibraryButton_->setAutoRaise(true);
+    connect(closeLibraryButton_, &QToolButton::clicked, actions_["atFile_Close"], &QAction::trigger);
+    titleBar->layout()->addWidget(closeLibraryButton_);
+    listLayout->addWidget(titleBar);
+    listLayout->addWidget(grid_, 1);
+    client->addWidget(iconList);
+    client->setSizes({195, 400});
+
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->addWidget(left);
+    splitter_->addWidget(client);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({216, 550});
+    setCentralWidget(splitter_);
+
+    // Status bar: hints in panel 0, the icon count in 1, the modified state in 2.
+    for (int i = 0; i < 3; ++i) {
+        panels_[i] = new QLabel;
+        if (i > 0) {
+            panels_[i]->setFixedWidth(i == 1 ? 70 : 80);
+            panels_[i]->setAlignment(Qt::AlignCenter);
+        }
+        statusBar()->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
+    }
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& hint) { panels_[0]->setText(hint); });
+
+    auto* toolbar = addToolBar("Toolbar");
+    toolbar->setObjectName("Toolbar");
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (const char* name : {"atFile_New", "atFile_Open", "atFile_Save", "atView_NavPane"})
+        toolbar->addAction(actions_[name]);
+    toolbar->addSeparator();
+    formats_ = new QComboBox;
+    formats_->setFixedWidth(129);
+    toolbar->addWidget(formats_);
+    for (const char* name : {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows"})
+        toolbar->addAction(actions_[name]);
+    auto* create = new QToolButton;
+    create->setText("Create");
+    create->setToolTip("Create icons from Files, Folders, Images, Screen Capture, Web Pages");
+    auto* createMenu = new QMenu(create);
+    for (const char* name : {"atTool_Files", "atTool_Images", "atTool_Folders", "atTool_ScnCap", "atTool_WebPage"})
+        createMenu->addAction(actions_[name]);
+    create->setMenu(createMenu);
+    create->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addWidget(create);
+    toolbar->addAction(actions_["atTool_Export"]);
+    toolbar->addSeparator();
+    for (const char* name : {"atIcon_UserShell", "atTool_Search", "atTool_Clean"})
+        toolbar->addAction(actions_[name]);
+    toolbar->addSeparator();
+    toolbar->addAction(actions_["atFile_Exit"]);
+}
+
+void TfrmMain::CreateMenus()
+{
+    auto add = [this](QMenu* menu, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (*name == '|')
+                menu->addSeparator();
+            else
+                menu->addAction(actions_[name]);
+        }
+    };
+    add(menuBar()->addMenu("&Library"), {"atFile_New", "atFile_Open", "atFile_Close", "|", "atFile_Save", "atFile_Saveas",
+                                         "|", "atFile_Properties", "|", "atTool_Clean", "|", "atFile_Recent1",
+                                         "atFile_Recent2", "atFile_Recent3", "atFile_Recent4", "|", "atFile_Exit"});
+    QMenu* icon = menuBar()->addMenu("&Icon");
+    add(icon, {"atIcon_Properties", "atIcon_Transparent"});
+    add(icon->addMenu("She&ll"), {"atIcon_UserShell", "atIcon_EditWith"});
+    add(icon, {"|", "atIcon_Cut", "atIcon_Copy", "atIcon_Paste", "atIcon_Delete", "atIcon_Undelete", "|",
+               "atIcon_DeleteFormat", "|", "atIcon_SelectAll", "atIcon_InvertSelect", "|", "atIcon_Rename"});
+    add(menuBar()->addMenu("&Extract && Export"), {"atTool_Files", "atTool_Images", "atTool_Folders", "atTool_ScnCap",
+                                                   "atTool_WebPage", "|", "atTool_Export"});
+    add(menuBar()->addMenu("&Tools"), {"atTool_Download", "|", "atTool_Search", "atTool_SearchICL"});
+    add(menuBar()->addMenu("&Activity"), {"atTool_Camera", "atTool_HTMLGen"});
+    QMenu* view = menuBar()->addMenu("&View");
+    add(view, {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "|"});
+    add(view->addMenu("Arrange Icons by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
+    add(view, {"|", "atView_NavPane"});
+    navPaneMenu_ = view->addMenu("Navigation Pane");
+    add(navPaneMenu_, {"atView_FolderPane", "atView_SearchPane", "atView_FavoritePane"});
+    add(view, {"atView_PreviewPane", "|", "atView_BackColor"});
+    add(menuBar()->addMenu("&Help"), {"atHelp_Help", "|", "atHelp_CheckNew", "atHelp_SendEmail", "atHelp_Home", "|",
+                                      "atHelp_About"});
+    add(navigationMenu_, {"atFile_Saveas", "atTool_Clean", "atTool_SearchICL", "|", "atTool_Download", "|",
+                          "atTool_Camera", "atTool_HTMLGen", "|"});
+    add(navigationMenu_->addMenu("Arrange Icon by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
+    add(navigationMenu_, {"|", "atFile_Properties"});
+}
+
+void TfrmMain::ConnectCommands()
+{
+    auto on = [this](const char* name, auto&& handler) { connect(actions_[name], &QAction::triggered, this, handler); };
+    on("atFile_New", [this] { commands_->CloseLibrary(); RefreshView(true, true); });
+    on("atFile_Close", [this] { commands_->CloseLibrary(); RefreshView(true, true); });
+    on("atFile_Open", [this] { OpenAndRefresh({}); });
+    on("atFile_Save", [this] { commands_->Save(); });
+    on("atFile_Saveas", [this] { commands_->SaveAs(); });
+    on("atFile_Exit", [this] { close(); });
+    for (int i = 0; i < 4; ++i)
+        on(QString("atFile_Recent%1").arg(i + 1).toUtf8().constData(), [this, i] {
+            if (std::size_t(i) < commands_->Recent().size())
+                OpenAndRefresh(commands_->Recent()[std::size_t(i)]);
+        });
+    on("atFile_Prev", [this] { if (auto target = commands_->PrevTarget()) OpenAndRefresh(*target); });
+    on("atFile_Next", [this] { if (auto target = commands_->NextTarget()) OpenAndRefresh(*target); });
+    on("atIcon_SelectAll", [this] { commands_->Items.SelectAll(); grid_->viewport()->update(); SelectionChanged(); });
+    on("atIcon_InvertSelect", [this] { commands_->Items.InvertSelection(); grid_->viewport()->update(); SelectionChanged(); });
+    on("atTool_Clean", [this] { commands_->EliminateDuplicates(commands_->Library, commands_->Items); RefreshView(true, true); });
+    on("atFav_Clean", [this] {
+        commands_->EliminateDuplicates(commands_->Favorites, commands_->FavoriteItems);
+        RefreshView(false, true, favoritesGrid_);
+    });
+    on("atFav_SelectAll", [this] { commands_->FavoriteItems.SelectAll(); favoritesGrid_->viewport()->update(); });
+    on("atFav_InvertSelect", [this] { commands_->FavoriteItems.InvertSelection(); favoritesGrid_->viewport()->update(); });
+    on("atView_Desktop", [this] { SetViewMode(vmDesktop); });
+    on("atView_Windows", [this] { SetViewMode(vmWindows); });
+    on("atView_All", [this] { SetViewMode(vmRaw); });
+    on("atView_Species", [this] { ChooseFormat(); });
+    on("atView_SortName", [this] { commands_->Items.Sort(1); RefreshView(false, true); });
+    on("atView_SortImageCount", [this] { commands_->Items.Sort(2); RefreshView(false, true); });
+    on("atView_SortFormat", [this] { commands_->Items.Sort(3); RefreshView(false, true); });
+    on("atView_BackColor", [this] {
+        TColor old = commands_->Items.BackColor();
+        QColor chosen = QColorDialog::getColor(QColor(old & 0xFF, (old >> 8) & 0xFF, (old >> 16) & 0xFF), this);
+        if (!chosen.isValid())
+            return;
+        commands_->Items.SetBackColor(TColor(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
+        grid_->viewport()->update();
+    });
+    on("atView_NavPane", [this] { paneLeft_->setVisible(!paneLeft_->isVisible()); });
+    on("atView_PreviewPane", [this] { panePreview_->setVisible(!panePreview_->isVisible()); });
+    const std::pair<const char*, int> tabActions[] = {{"atView_FolderPane", 1}, {"atView_SearchPane", 2}, {"atView_FavoritePane", 3}};
+    for (auto [name, tab] : tabActions)
+        on(name, [this, tab = tab] { tabs_->setTabVisible(tab, !tabs_->isTabVisible(tab)); });
+    on("atTool_Search", [this] {
+        paneLeft_->show();
+        tabs_->setTabVisible(2, true);
+        tabs_->setCurrentIndex(2);
+    });
+    on("atHelp_About", [this] { TfrmAbout(this).exec(); });
+    connect(formats_, &QComboBox::activated, this, [this] { ChooseFormat(); });
+    connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
+    grid_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_->viewport(), &QWidget::customContextMenuRequested, this, &TfrmMain::ShowIconMenu);
+    favoritesGrid_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(favoritesGrid_->viewport(), &QWidget::customContextMenuRequested, this, &TfrmMain::ShowFavoritesMenu);
+    connect(grid_, &TQVImageListView2::DropFiles, this, [this](const QStringList& files) {
+        int before = commands_->Library.Count();
+        std::vector<std::filesystem::path> names;
+        for (const QString& file : files)
+            names.push_back(file.toStdString());
+        int total = 0;
+        io_.ImportFiles(commands_->Library, names, total);
+        commands_->Items.AddItems(before, commands_->Library.Count() - 1);
+        RefreshView(true, false);
+    });
+}
+
+void TfrmMain::OpenAndRefresh(const std::filesystem::path& name)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    commands_->OpenLibrary(name);
+    QApplication::restoreOverrideCursor();
+    RefreshView(true, true);
+}
+
+void TfrmMain::HandleCommandLine(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return;
+    if (arguments.first().endsWith(".SPL", Qt::CaseInsensitive)) {
+        pendingImport_ = arguments.first();
+        QMetaObject::invokeMethod(this, [this] {
+            QString file = pendingImport_;
+            pendingImport_.clear();
+            ImportPublishLibrary(file.toStdString());
+        }, Qt::QueuedConnection);
+        return;
+    }
+    for (const QString& argument : arguments)
+        OpenAndRefresh(argument.toStdString());
+}
+
+void TfrmMain::OpenHandedOver(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        OpenAndRefresh(argument.toStdString());
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::ShowIconMenu(QPoint point)
+{
+    TGridLayout::TPart part;
+    bool onItem = grid_->ItemAt(point.x(), point.y(), part) >= 0 && part != TGridLayout::ptCell;
+    if (commands_->Items.SelectedCount() <= 1)
+        grid_->ClickAt(point);
+    QMenu menu(this);
+    if (onItem) {
+        for (const char* name : {"atIcon_Properties", "atIcon_Transparent", "atIcon_UserShell", "|", "atIcon_Delete",
+                                 "atIcon_Undelete", "atIcon_DeleteFormat", "|", "atIcon_Rename", "|", "atTool_SaveICO",
+                                 "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG", "atTool_Export", "|",
+                                 "atIcon_AddFav"})
+            *name == '|' ? (void)menu.addSeparator() : menu.addAction(actions_[name]);
+    } else {
+        menu.addAction(actions_["atView_BackColor"]);
+        menu.addAction(actions_["atFile_Properties"]);
+    }
+    UpdateIdle();
+    menu.exec(grid_->viewport()->mapToGlobal(point));
+}
+
+void TfrmMain::ShowFavoritesMenu(QPoint point)
+{
+    if (commands_->FavoriteItems.SelectedCount() <= 1)
+        favoritesGrid_->ClickAt(point);
+    QMenu menu(this);
+    for (const char* name : {"atFav_Clear", "atFav_Clean", "|", "atFav_Delete", "atFav_Rename", "|", "atFav_SaveBMP",
+                             "atFav_SaveICO", "atFav_SavePNG", "atFav_SaveJPG", "atFav_Export", "|", "atIcon_CopyFavto",
+                             "|", "atFav_SelectAll", "atFav_InvertSelect"})
+        *name == '|' ? (void)menu.addSeparator() : menu.addAction(actions_[name]);
+    UpdateIdle();
+    menu.exec(favoritesGrid_->viewport()->mapToGlobal(point));
+}
+
+void TfrmMain::SetViewMode(TViewMode mode)
+{
+    commands_->Items.SetViewMode(mode, 0, 0, 0);
+    RefreshView(false, false);
+}
+
+void TfrmMain::RebuildFormatList()
+{
+    TSPIconList2& items = commands_->Items;
+    items.RebuildFormats();
+    formats_->clear();
+    QStringList names;
+    std::vector<std::pair<QString, int>> entries;
+    for (int i = 0; i < items.FormatCount(); ++i) {
+        const TImageFormat& format = items.FormatAt(i);
+        entries.emplace_back(QString("%1x%2, %3").arg(format.Width).arg(format.Height).arg(DepthName(format.BitCount)), i);
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, index] : entries)
+        formats_->addItem(name, index);
+}
+
+void TfrmMain::ChooseFormat()
+{
+    int entry = formats_->currentIndex();
+    if (formats_->count() == 0 || entry < 0)
+        return;
+    int index = formats_->itemData(entry).toInt();
+    if (index < 0 || index >= commands_->Items.FormatCount())
+        return;
+    const TImageFormat& format = commands_->Items.FormatAt(index);
+    commands_->Items.SetViewMode(vmSpecific, format.Width, format.BitCount, format.Height);
+    grid_->Refresh();
+}
+
+void TfrmMain::RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid)
+{
+    if (!grid)
+        grid = grid_;
+    if (rebuildFormats && grid != favoritesGrid_) {
+        TSPIconList2& items = commands_->Items;
+        // Keep the Specific-mode format selected when the new library has it.
+        QString current;
+        if (items.GetViewMode() == vmSpecific)
+            current = formats_->currentText();
+        RebuildFormatList();
+        int keep = formats_->findText(current);
+        formats_->setCurrentIndex(keep >= 0 ? keep : 0);
+        if (items.GetViewMode() == vmSpecific) {
+            ChooseFormat();
+            if (resetScroll)
+                grid_->ScrollTo(0);
+            return;
+        }
+    }
+    grid->Refresh();
+    if (resetScroll)
+        grid->ScrollTo(0);
+}
+
+void TfrmMain::SelectionChanged()
+{
+    TSPIconList2& items = commands_->Items;
+    int selected = items.SelectedCount();
+    if (selected == 0) {
+        panels_[0]->clear();
+    } else if (selected > 1) {
+        panels_[0]->setText(QString("%1 icons selected").arg(selected));
+    } else {
+        std::vector<int> indexes = items.GetSelectedIndexes();
+        const TQVIcon& icon = *commands_->Library.Items(indexes.front());
+        qint64 size = qint64(icon.Name().size());
+        for (int page = 0; page < icon.ImageCount(); ++page)
+            size += icon.ImageSize(page);
+        panels_[0]->setText(QString("%1   - images(%2) size(%3)")
+                                .arg(QString::fromStdString(icon.Name()))
+                                .arg(icon.ImageCount())
+                                .arg(QLocale(QLocale::English).toString(size)));
+    }
+}
+
+void TfrmMain::UpdateIdle()
+{
+    TSPIconList2& items = commands_->Items;
+    bool modified = commands_->IsLibraryModified();
+    int count = commands_->Library.Count();
+    bool editing = grid_->IsEditing() || favoritesGrid_->IsEditing();
+    QKeySequence del = editing ? QKeySequence() : QKeySequence(Qt::Key_Delete);
+    for (const char* name : {"atIcon_Delete", "atFav_Delete"})
+        if (actions_[name]->shortcut() != del)
+            actions_[name]->setShortcut(del);
+    QString panel1 = count ? QString("%1 icons").arg(count) : QString();
+    if (panels_[1]->text() != panel1)
+        panels_[1]->setText(panel1);
+    QString panel2 = modified ? "Modified" : "";
+    if (panels_[2]->text() != panel2)
+        panels_[2]->setText(panel2);
+    QString file = commands_->FileName().empty() ? "Untitled" : QString::fromStdString(commands_->FileName().filename().string());
+    QString caption = QString("%1 -- %2").arg(kTitle, file);
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
+    if (libraryTitle_->text() != file)
+        libraryTitle_->setText(file);
+    formats_->setEnabled(items.GetViewMode() == vmSpecific);
+    if (panels_[0]->text().trimmed().isEmpty())
+        panels_[0]->setText("For Help, press F1");
+    closeLibraryButton_->setEnabled(items.Count() > 0 || modified);
+    bool filesTab = tabs_->currentIndex() == 1;
+    if (paneFiles_->isVisible() != filesTab)
+        paneFiles_->setVisible(filesTab);
+    navPaneMenu_->setEnabled(paneLeft_->isVisible());
+    tabs_->tabBar()->setVisible(tabs_->isTabVisible(1) || tabs_->isTabVisible(2) || tabs_->isTabVisible(3));
+
+    SetIfChanged(actions_["atFile_New"], true);
+    SetIfChanged(actions_["atFile_Open"], true);
+    SetIfChanged(actions_["atFile_Exit"], true);
+    SetIfChanged(actions_["atHelp_About"], true);
+    SetIfChanged(actions_["atFile_Close"], items.Count() > 0 || modified);
+    SetIfChanged(actions_["atFile_Save"], modified);
+    SetIfChanged(actions_["atFile_Saveas"], items.Count() > 0);
+    SetIfChanged(actions_["atIcon_SelectAll"], items.Count() > 0);
+    SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
+    SetIfChanged(actions_["atTool_Clean"], count > 1);
+    SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atFav_Clean"], commands_->Favorites.Count() > 1);
+    SetIfChanged(actions_["atFav_SelectAll"], commands_->FavoriteItems.Count() > 0);
+    SetIfChanged(actions_["atFav_InvertSelect"], commands_->FavoriteItems.Count() > 0);
+    for (const char* name : {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "atView_SortName",
+                             "atView_SortImageCount", "atView_NavPane", "atView_FolderPane", "atView_SearchPane",
+                             "atView_FavoritePane", "atView_BackColor"})
+        SetIfChanged(actions_[name], true);
+    SetIfChanged(actions_["atView_SortFormat"], items.GetViewMode() == vmSpecific);
+    SetIfChanged(actions_["atView_PreviewPane"], paneLeft_->isVisible());
+    const std::pair<const char*, TViewMode> modes[] = {
+        {"atView_Desktop", vmDesktop}, {"atView_Windows", vmWindows}, {"atView_All", vmRaw}, {"atView_Species", vmSpecific}};
+    for (auto [name, mode] : modes)
+        actions_[name]->setChecked(items.GetViewMode() == mode);
+    actions_["atView_NavPane"]->setChecked(paneLeft_->isVisible());
+    actions_["atView_PreviewPane"]->setChecked(panePreview_->isVisible());
+    actions_["atView_FolderPane"]->setChecked(tabs_->isTabVisible(1));
+    actions_["atView_SearchPane"]->setChecked(tabs_->isTabVisible(2));
+    actions_["atView_FavoritePane"]->setChecked(tabs_->isTabVisible(3));
+    // Recent entries, oldest first, and the history.
+    const auto& recent = commands_->Recent();
+    for (std::size_t i = 0; i < 4; ++i) {
+        QAction* action = actions_[QString("atFile_Recent%1").arg(i + 1)];
+        bool exists = i < recent.size() && !recent[i].empty();
+        action->setVisible(exists);
+        SetIfChanged(action, exists);
+        if (exists) {
+            action->setText(QString("&%1 %2").arg(i + 1).arg(QString::fromStdString(recent[i].filename().string())));
+            action->setStatusTip("Open icon library - " + QString::fromStdString(recent[i].string()));
+        }
+    }
+    auto prev = commands_->PrevTarget(), next = commands_->NextTarget();
+    SetIfChanged(actions_["atFile_Prev"], prev.has_value());
+    SetIfChanged(actions_["atFile_Next"], next.has_value());
+    actions_["atFile_Prev"]->setStatusTip(prev ? QString::fromStdString(prev->filename().string()) : QString());
+    actions_["atFile_Next"]->setStatusTip(next ? QString::fromStdString(next->filename().string()) : QString());
+}
+
+void TfrmMain::LoadWindowSettings()
+{
+    std::vector<std::filesystem::path> recent;
+    for (int i = 0; i < 4; ++i)
+        recent.push_back(config_.GetString("Recent", "FileName" + std::to_string(i)));
+    commands_->SetRecent(recent);
+    const char* section = "Pictavo_MainForm";
+    paneLeft_->setVisible(config_.GetBool(section, "NavigatePane"));
+    panePreview_->setVisible(config_.GetBool(section, "PreviewPane"));
+    tabs_->setTabVisible(1, config_.GetBool(section, "FolderPane"));
+    tabs_->setTabVisible(2, config_.GetBool(section, "SearchPane"));
+    tabs_->setTabVisible(3, config_.GetBool(section, "FavoritePane"));
+    splitter_->setSizes({config_.GetInteger(section, "LibListWidth"), std::max(width() - 216, 300)});
+    int mode = config_.GetInteger("IconView", "ViewMode") & 0xFF;
+    commands_->Items.SetViewMode(mode <= 2 ? TViewMode(mode) : vmWindows, 0, 0, 0);
+    commands_->Items.SetBackColor(TColor(config_.GetInteger("IconView", "BackColor")));
+}
+
+void TfrmMain::SaveWindowSettings()
+{
+    const auto& recent = commands_->Recent();
+    for (std::size_t i = 0; i < 4; ++i)
+        config_.SetString("Recent", "FileName" + std::to_string(i), i < recent.size() ? recent[i].string() : "");
+    const char* section = "Pictavo_MainForm";
+    config_.SetBool(section, "NavigatePane", paneLeft_->isVisible());
+    config_.SetBool(section, "PreviewPane", panePreview_->isVisible());
+    config_.SetBool(section, "FolderPane", tabs_->isTabVisible(1));
+    config_.SetBool(section, "SearchPane", tabs_->isTabVisible(2));
+    config_.SetBool(section, "FavoritePane", tabs_->isTabVisible(3));
+    config_.SetInteger(section, "LibListWidth", splitter_->sizes().value(0, 216));
+    config_.SetInteger("IconView", "ViewMode", commands_->Items.GetViewMode() & 0x7F);
+    config_.SetInteger("IconView", "BackColor", int(commands_->Items.BackColor()));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (commands_->IsLibraryModified() && !commands_->SaveLibrary(true)) {
+        event->ignore();
+        return;
+    }
+    commands_->SaveFavorites((programHome_ + "/favorties.icl").toStdString());
+    SaveWindowSettings();
+    event->accept();
+}
+
+TLibraryPrompts::TAnswer TfrmMain::Ask(const std::string& question)
+{
+    auto answer = QMessageBox::question(this, "Confirm", QString::fromStdString(question),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    return answer == QMessageBox::Yes ? aYes : answer == QMessageBox::No ? aNo : aCancel;
+}
+
+std::optional<TLibraryPrompts::TSaveChoice> TfrmMain::ChooseSaveName()
+{
+    TfrmSaveLibrary dialog(programHome_ + "/Library", this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TSaveChoice{dialog.FileName().toStdString(), dialog.AddToFolder(), dialog.FolderPath().toStdString()};
+}
+
+std::optional<std::filesystem::path> TfrmMain::ChooseOpenName(const std::string& filter)
+{
+    QString file = QFileDialog::getOpenFileName(this, "Open files", QString(), QtFilter(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.toStdString();
+}
+
+void TfrmMain::Show(const std::string& text)
+{
+    if (!text.empty())
+        QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+}
+
+void TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)
+{
+    Show("Importing publish libraries (" + file.filename().string() + ") is not available yet.");
+}

@@ -1,0 +1,88 @@
+#pragma once
+// TfrmMain: the program's window over one icon library and the favourites: menus,
+// toolbar, the navigation pane with its tabs, the icon grid, the status bar, the
+// idle update of caption, panels and actions, and the library commands.
+#include "app/Config.h"
+#include "app/LibraryCommands.h"
+#include "convert/IconIO.h"
+#include "views/ui/QVImageListView2.h"
+
+#include <QMainWindow>
+#include <QMap>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+
+class TfrmMain : public QMainWindow, public TLibraryPrompts {
+    Q_OBJECT
+public:
+    TfrmMain(TConfig& config, const QString& programHome, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    QAction* Action(const char* name) const { return actions_.value(name); }
+    TLibraryCommands& Commands() { return *commands_; }
+    TQVImageListView2* MainGrid() const { return grid_; }
+    TQVImageListView2* FavoritesGrid() const { return favoritesGrid_; }
+    QLabel* Panel(int index) const { return panels_[index]; }
+    QTabWidget* NavigationTabs() const { return tabs_; }
+    QComboBox* Formats() const { return formats_; }
+
+    // Opens the command line's files in order (an SPL file first waits for the window).
+    void HandleCommandLine(const QStringList& arguments);
+    // The arguments of a later start.
+    void OpenHandedOver(const QStringList& arguments);
+    // Caption, status panels and the enabled, checked and visible states of the actions.
+    void UpdateIdle();
+    void LoadWindowSettings();
+    void SaveWindowSettings();
+    void RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid = nullptr);
+
+    // TLibraryPrompts
+    TAnswer Ask(const std::string& question) override;
+    std::optional<TSaveChoice> ChooseSaveName() override;
+    std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
+    void Show(const std::string& text) override;
+    void ImportPublishLibrary(const std::filesystem::path& file) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateLayout();
+    void ConnectCommands();
+    void SelectionChanged();
+    void RebuildFormatList();
+    void ChooseFormat();
+    void SetViewMode(TViewMode mode);
+    void OpenAndRefresh(const std::filesystem::path& name);
+    void ShowIconMenu(QPoint point);
+    void ShowFavoritesMenu(QPoint point);
+
+    TConfig& config_;
+    QString programHome_;
+    TIconIO io_;
+    std::unique_ptr<TLibraryCommands> commands_;
+    QMap<QString, QAction*> actions_;
+    TQVImageListView2* grid_ = nullptr;
+    TQVImageListView2* favoritesGrid_ = nullptr;
+    QLabel* panels_[3] = {};
+    QLabel* libraryTitle_ = nullptr;
+    QToolButton* closeLibraryButton_ = nullptr;
+    QComboBox* formats_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QWidget* paneLeft_ = nullptr;
+    QWidget* panePreview_ = nullptr;
+    QWidget* paneFiles_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* tabPages_[4] = {};
+    QMenu* navigationMenu_ = nullptr;
+    QMenu* navPaneMenu_ = nullptr;
+    QString pendingImport_;
+};
