@@ -1,6 +1,7 @@
 // VexilonPro: the desktop program. One per user session: a later start hands its
 // arguments to the first and ends.
 #include "app/Config.h"
+#include "app/ui/SecretStore.h"
 #include "app/ui/SingleInstance.h"
 #include "app/ui/frmMain.h"
 #include "platform/ProgramHome.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
             TSingleInstance::HandOver(TSingleInstance::DefaultName(), arguments);
         return 0;
     }
+    // The proxy password lives in the desktop's secret store, never in the settings file.
+    if (QString secret = TSecretStore::Read(kProxyPasswordKey); !secret.isEmpty())
+        config.SetString("Proxy", "Password", secret.toStdString());
     int result = 0;
     {
         TfrmMain window(config, home);
@@ -33,6 +37,8 @@ int main(int argc, char** argv)
         window.show();
         result = application.exec();
     }
+    if (std::string secret = config.GetString("Proxy", "Password"); !secret.empty())
+        TSecretStore::Write(kProxyPasswordKey, QString::fromStdString(secret));
     config.Save(); // a failing write at the end is not reported
     return result;
 }
