@@ -1,8 +1,8 @@
 #include "app/ui/MainActions.h"
 
-const std::vector<TActionSpec>& MainActionSpecs()
+const std::vector<TActionInfo>& MainActionTable()
 {
-    static const std::vector<TActionSpec> specs{
+    static const std::vector<TActionInfo> table{
         {"atFile_New", "&New", "Ctrl+N", "Create a new icon library"},
         {"atFile_Open", "&Open...", "Ctrl+O", "Open a icon library"},
         {"atFile_Close", "&Close", "", "Close currently opened icon library"},
@@ -85,5 +85,5 @@ const std::vector<TActionSpec>& MainActionSpecs()
         {"atHelp_Home", "Vexilon &Home Page", "", "Go to https://vexilon.example/"},
         {"atHelp_About", "&About...", "", "Displays program information, version number and copyright"},
     };
-    return specs;
+    return table;
 }

@@ -3,11 +3,11 @@
 #include <QString>
 #include <vector>
 
-struct TActionSpec {
+struct TActionInfo {
     const char* Name;
     const char* Caption;
     const char* Shortcut; // QKeySequence text, empty for none
     const char* Hint;
 };
 
-const std::vector<TActionSpec>& MainActionSpecs();
+const std::vector<TActionInfo>& MainActionTable();

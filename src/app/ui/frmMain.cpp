@@ -99,16 +99,16 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::CreateActions()
 {
-    for (const TActionSpec& spec : MainActionSpecs()) {
-        auto* action = new QAction(spec.Caption, this);
-        action->setObjectName(spec.Name);
-        if (*spec.Shortcut)
-            action->setShortcut(QKeySequence(spec.Shortcut));
-        action->setStatusTip(spec.Hint);
-        action->setToolTip(QString(spec.Caption).remove('&').remove("..."));
+    for (const TActionInfo& entry : MainActionTable()) {
+        auto* action = new QAction(entry.Caption, this);
+        action->setObjectName(entry.Name);
+        if (*entry.Shortcut)
+            action->setShortcut(QKeySequence(entry.Shortcut));
+        action->setStatusTip(entry.Hint);
+        action->setToolTip(QString(entry.Caption).remove('&').remove("..."));
         // Actions whose commands come with later parts of the program stay disabled.
         action->setEnabled(false);
-        actions_.insert(spec.Name, action);
+        actions_.insert(entry.Name, action);
     }
     for (const char* name : {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "atView_NavPane",
                              "atView_FolderPane", "atView_SearchPane", "atView_FavoritePane", "atView_PreviewPane"})
