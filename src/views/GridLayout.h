@@ -19,7 +19,6 @@ public:
     // The width cells may take (the control's width less the scroll bar's) and the height.
     void SetViewSize(int layoutWidth, int height);
     int LayoutWidth() const { return layoutWidth_; }
-    int ViewHeight() const { return height_; }
 
     // Lays the cells out again after a change of size, items or view mode.
     void Recalc();
