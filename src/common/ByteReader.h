@@ -15,7 +15,6 @@ public:
     std::size_t Size() const { return bytes_.size(); }
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return bytes_.size() - position_; }
-    std::span<const std::uint8_t> All() const { return bytes_; }
 
     void Seek(std::size_t position);
     void Skip(std::size_t count);
