@@ -93,9 +93,11 @@ bool TLibraryCommands::SaveLibrary(bool ask)
 void TLibraryCommands::EmptyLibrary()
 {
     prompts_.ClearEditor();
-    Items.SelectAll();
-    Items.DeleteSelected();
-    Items.ClearUndelete();
+    // Deleting every icon through the items would first copy them all into the undelete
+    // buffer only to empty it; the end is the same: no icons, no items, nothing to undelete.
+    Items.BindIconList(nullptr);
+    Library.Clear();
+    Items.BindIconList(&Library);
 }
 
 bool TLibraryCommands::OpenLibrary(const std::filesystem::path& requested)
