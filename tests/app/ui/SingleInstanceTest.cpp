@@ -7,17 +7,6 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-// Run by the test below in a second process: a later start with two arguments.
-TEST(SingleInstance, SecondStart)
-{
-    QByteArray name = qgetenv("VEXILON_SECOND_START");
-    if (name.isEmpty())
-        GTEST_SKIP() << "run as the second process of HandsArgumentsToTheFirstStart";
-    TSingleInstance instance(QString::fromLocal8Bit(name));
-    ASSERT_FALSE(instance.Start());
-    ASSERT_TRUE(TSingleInstance::HandOver(QString::fromLocal8Bit(name), {"/tmp/first.icl", "/tmp/sec ond.ico"}));
-}
-
 TEST(SingleInstance, HandsArgumentsToTheFirstStart)
 {
     TTempDir dir;
@@ -27,10 +16,7 @@ TEST(SingleInstance, HandsArgumentsToTheFirstStart)
     QSignalSpy received(&first, &TSingleInstance::ArgumentsReceived);
 
     QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VEXILON_SECOND_START", name);
-    second.setProcessEnvironment(environment);
-    second.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstance.SecondStart"});
+    second.start(QString(VEXILON_HANDOVER_PROBE), {name, "/tmp/first.icl", "/tmp/sec ond.ico"});
     ASSERT_TRUE(second.waitForStarted());
     // The first start keeps serving while the second runs.
     for (int i = 0; i < 100 && second.state() != QProcess::NotRunning; ++i) {
