@@ -7,7 +7,8 @@
 class TIconIO;
 class TQVIconList;
 
-// Each command answers the process exit status: 0 done, 1 a file failed.
+// Each command answers the process exit status: 0 done, 1 a file failed, 2 a usage
+// error (an extract format that has no exporter).
 int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunList(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 int RunPack(const std::filesystem::path& library, const std::vector<std::string>& files, std::ostream& err);

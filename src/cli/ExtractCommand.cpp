@@ -8,10 +8,8 @@ int RunExtract(const TExtractOptions& options, const std::vector<std::string>& f
                std::ostream& err)
 {
     TIconExport* exporter = CommandLineIconIO().FindExporter(options.Extension);
-    if (!exporter) {
-        err << "vxicon: no exporter for '" << options.Extension << "'\n";
-        return 2;
-    }
+    if (!exporter)
+        return 2; // a usage error, which the caller reports
     int status = 0;
     for (const std::string& file : files) {
         TQVIconList list;
