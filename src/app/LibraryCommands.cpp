@@ -104,12 +104,8 @@ bool TLibraryCommands::OpenLibrary(const std::filesystem::path& requested)
 {
     if (!IsBlank(requested) && requested == fileName_)
         return true;
-    if (IsLibraryModified()) {
-        if (!SaveLibrary(true))
-            return true;
-    } else if (convertedFromIlb_ && !IsBlank(fileName_)) {
-        SaveLibrary(false);
-    }
+    if (!LeaveLibrary())
+        return true;
     std::filesystem::path name = requested;
     bool fromDialog = false;
     if (IsBlank(name)) {
@@ -161,6 +157,15 @@ bool TLibraryCommands::ReadLibrary(const std::filesystem::path& name, bool fromD
         prompts_.Show(error);
     }
     return ok;
+}
+
+bool TLibraryCommands::LeaveLibrary()
+{
+    if (IsLibraryModified())
+        return SaveLibrary(true);
+    if (convertedFromIlb_ && !IsBlank(fileName_))
+        SaveLibrary(false);
+    return true;
 }
 
 void TLibraryCommands::CloseLibrary()

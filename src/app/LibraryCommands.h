@@ -62,6 +62,10 @@ public:
     bool OpenLibrary(const std::filesystem::path& name);
     // True when saved or the user chose No; false on Cancel, a cancelled dialog or a failed write.
     bool SaveLibrary(bool ask);
+    // Before another library replaces this one or the window closes: the save prompt
+    // for a modified library (false when the user cancels or saving fails), and the
+    // rewrite in ICL form of a library the ILB reader opened.
+    bool LeaveLibrary();
     // New and Close: an empty, untitled library (after the save prompt).
     void CloseLibrary();
     void Save();

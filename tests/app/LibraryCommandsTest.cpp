@@ -191,3 +191,28 @@ TEST(LibraryCommands, OpenFilterOfLibraries)
     EXPECT_NE(filter.find("|Application, Library (*.CPL,*.OCX)|*.CPL;*.OCX|"), std::string::npos);
     EXPECT_EQ(filter.find("Screen Capture"), std::string::npos);
 }
+
+TEST(LibraryCommands, AnIclThatOnlyTheIlbReaderReadsIsRewrittenWithoutAsking)
+{
+    TFixture f;
+    // An ILB library under an .icl name.
+    TBytes ilb(42, 0);
+    std::copy_n("QVSOFT_TILECRAFT_LIBRARY", 24, ilb.begin());
+    ilb[26] = 1;
+    ilb[40] = 1;
+    TBytes page = MakeBmpPage(16, 16, 4);
+    ilb.insert(ilb.end(), {1, 0, std::uint8_t(page.size()), std::uint8_t(page.size() >> 8), 0, 0});
+    ilb.insert(ilb.end(), page.begin(), page.end());
+    ilb.insert(ilb.end(), {4, 0, 'O', 'l', 'd', 'y'});
+    WriteFileBytes(f.dir / "old.icl", ilb);
+    ASSERT_TRUE(f.commands.OpenLibrary(f.dir / "old.icl"));
+    EXPECT_EQ(f.commands.FileName(), f.dir / "old.icl");
+    EXPECT_FALSE(f.commands.IsLibraryModified());
+    ASSERT_TRUE(f.commands.LeaveLibrary());
+    EXPECT_TRUE(f.prompts.questions.empty());
+    TQVIconList rewritten;
+    int count = 0;
+    TQVIcl reader;
+    ASSERT_TRUE(reader.LoadFromFile(f.dir / "old.icl", rewritten, count)) << reader.LastError; // now a PE library
+    EXPECT_EQ(IconNames(rewritten), (std::vector<std::string>{"Oldy"}));
+}

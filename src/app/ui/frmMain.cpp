@@ -623,7 +623,7 @@ void TfrmMain::SaveWindowSettings()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (commands_->IsLibraryModified() && !commands_->SaveLibrary(true)) {
+    if (!commands_->LeaveLibrary()) {
         event->ignore();
         return;
     }
