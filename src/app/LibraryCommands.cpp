@@ -9,11 +9,7 @@
 #include <cctype>
 
 namespace {
-bool IsBlank(const std::filesystem::path& path)
-{
-    std::string text = path.string();
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
+bool IsBlank(const std::filesystem::path& path) { return ::IsBlank(path.native()); }
 
 bool HasExtension(const std::filesystem::path& path, const char* extension)
 {

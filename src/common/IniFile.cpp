@@ -7,12 +7,6 @@
 #include <fstream>
 
 namespace {
-std::string Trim(const std::string& text)
-{
-    std::size_t begin = text.find_first_not_of(" \t\r");
-    std::size_t end = text.find_last_not_of(" \t\r");
-    return begin == std::string::npos ? std::string() : text.substr(begin, end - begin + 1);
-}
 }
 
 TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName))
@@ -20,17 +14,17 @@ TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileNam
     std::ifstream in(fileName_);
     std::string line;
     while (std::getline(in, line)) {
-        line = Trim(line);
+        line = Trimmed(line);
         if (line.empty() || line[0] == ';')
             continue;
         if (line.front() == '[' && line.back() == ']') {
-            sections_.push_back({Trim(line.substr(1, line.size() - 2)), {}});
+            sections_.push_back({Trimmed(line.substr(1, line.size() - 2)), {}});
             continue;
         }
         std::size_t equals = line.find('=');
         if (equals == std::string::npos || sections_.empty())
             continue;
-        sections_.back().Entries.push_back({Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
+        sections_.back().Entries.push_back({Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))});
     }
 }
 

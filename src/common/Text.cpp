@@ -73,3 +73,15 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b)
             return false;
     return true;
 }
+
+std::string Trimmed(std::string_view text)
+{
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+bool IsBlank(std::string_view text) { return Trimmed(text).empty(); }

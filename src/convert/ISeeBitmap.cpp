@@ -1,14 +1,12 @@
 #include "convert/ISeeBitmap.h"
 
+#include "common/Text.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
-bool IsBlank(const std::filesystem::path& path)
-{
-    std::string text = path.string();
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
+bool IsBlank(const std::filesystem::path& path) { return ::IsBlank(path.native()); }
 
 // A DIB holds depths 1 to 4 as 4 bits.
 TPixelFormat FormatForLoadedDepth(int bitCount)

@@ -84,19 +84,7 @@ TLoadedPicture ToPicture(Magick::Image& image, int bitCount)
         for (std::size_t i = 0; i < indexed.Palette.size(); ++i)
             if (indexed.Palette[i].A == 0 && picture.TransparentColor < 0)
                 picture.TransparentColor = indexed.Palette[i].R | indexed.Palette[i].G << 8 | indexed.Palette[i].B << 16;
-        bitmap.SetPalette(indexed.Palette);
-        std::size_t i = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x, ++i) {
-                unsigned v = indexed.Indices[i];
-                std::uint8_t* row = bitmap.Row(y);
-                if (bitCount == 8)
-                    row[x] = std::uint8_t(v);
-                else if (bitCount == 4)
-                    row[x >> 1] |= std::uint8_t((x & 1) ? v : v << 4);
-                else if (v)
-                    row[x >> 3] |= std::uint8_t(0x80u >> (x & 7));
-            }
+        bitmap.SetIndexedPixels(std::move(indexed.Palette), indexed.Indices);
         picture.Bitmap = std::move(bitmap);
         return picture;
     }

@@ -125,6 +125,17 @@ void TBitmap::SetPixel(int x, int y, TRgba c)
     }
 }
 
+bool TBitmap::HasAlpha() const
+{
+    if (format_ != TPixelFormat::pf32bit)
+        return false;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            if (Row(y)[4 * x + 3] != 0)
+                return true;
+    return false;
+}
+
 std::vector<TRgba> TBitmap::ToRgba() const
 {
     std::vector<TRgba> pixels;
@@ -135,25 +146,34 @@ std::vector<TRgba> TBitmap::ToRgba() const
     return pixels;
 }
 
+void TBitmap::SetIndexedPixels(std::vector<TRgba> palette, const std::vector<std::uint8_t>& indexes)
+{
+    int bits = BitCount();
+    if (bits > 8)
+        return;
+    palette_ = std::move(palette);
+    std::fill(data_.begin(), data_.end(), 0);
+    std::size_t i = 0;
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* row = Row(y);
+        for (int x = 0; x < width_ && i < indexes.size(); ++x, ++i) {
+            std::uint8_t index = indexes[i];
+            if (bits == 8)
+                row[x] = index;
+            else if (bits == 4)
+                row[x >> 1] = static_cast<std::uint8_t>(row[x >> 1] | ((x & 1) ? index : index << 4));
+            else if (index)
+                row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+        }
+    }
+}
+
 void TBitmap::StoreRgba(const std::vector<TRgba>& pixels)
 {
     int bits = BitCount();
     if (bits <= 8) {
         TIndexedPixels indexed = ReduceColours(pixels, width_, height_, bits);
-        palette_ = std::move(indexed.Palette);
-        std::size_t i = 0;
-        for (int y = 0; y < height_; ++y) {
-            std::uint8_t* row = Row(y);
-            for (int x = 0; x < width_; ++x, ++i) {
-                std::uint8_t index = indexed.Indices[i];
-                if (bits == 8)
-                    row[x] = index;
-                else if (bits == 4)
-                    row[x >> 1] = static_cast<std::uint8_t>(row[x >> 1] | ((x & 1) ? index : index << 4));
-                else if (index)
-                    row[x >> 3] = static_cast<std::uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
-            }
-        }
+        SetIndexedPixels(std::move(indexed.Palette), indexed.Indices);
         return;
     }
     std::size_t i = 0;

@@ -56,8 +56,14 @@ public:
     // keeps alpha (opaque when coming from a format without it). Widening an indexed
     // format (1 to 4 or 8 bits, 4 to 8) keeps the palette and the indexes.
     void SetPixelFormat(TPixelFormat format);
+    // Takes a palette and one index per pixel, top row first (1, 4 and 8-bit formats).
+    void SetIndexedPixels(std::vector<TRgba> palette, const std::vector<std::uint8_t>& indexes);
     // Keeps the top-left content; new area is zero.
     void SetSize(int width, int height);
+
+    // A 32-bit bitmap with an alpha byte other than 0 somewhere; writers that know no
+    // alpha leave it all 0.
+    bool HasAlpha() const;
 
     // Every pixel as straight-alpha RGBA, top row first.
     std::vector<TRgba> ToRgba() const;

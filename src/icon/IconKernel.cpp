@@ -51,10 +51,8 @@ TBitmap DecodePackedDib(std::span<const std::uint8_t> dib)
         picture.SetPixelFormat(TPixelFormat::pf32bit);
         return picture;
     }
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            if (picture.Row(y)[4 * x + 3] != 0)
-                return picture;
+    if (picture.HasAlpha())
+        return picture;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < picture.Width(); ++x)
             picture.Row(y)[4 * x + 3] = 255;

@@ -101,17 +101,8 @@ TBitmap DecodePage(std::span<const std::uint8_t> page)
     TBmpPage bmp = ReadBmpPage(reader);
     int width = bmp.Format.Width, height = bmp.Format.Height;
     TBitmap picture = DecodeDibColours(reader, bmp.Layout, height, false);
-    bool useMask = true;
-    if (picture.BitCount() != 32) {
-        picture.SetPixelFormat(TPixelFormat::pf32bit);
-    } else {
-        for (int y = 0; y < height && useMask; ++y)
-            for (int x = 0; x < width; ++x)
-                if (picture.Row(y)[4 * x + 3] != 0) {
-                    useMask = false;
-                    break;
-                }
-    }
+    bool useMask = !picture.HasAlpha();
+    picture.SetPixelFormat(TPixelFormat::pf32bit);
     if (useMask) {
         auto mask = reader.BytesAt(bmp.Mask.Offset, bmp.Mask.Stride * std::size_t(height));
         for (int y = 0; y < height; ++y) {

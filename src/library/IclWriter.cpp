@@ -5,22 +5,13 @@
 
 #include "common/ByteWriter.h"
 #include "common/Error.h"
+#include "common/Text.h"
 
-#include <algorithm>
-#include <cctype>
 #include <limits>
 #include <string>
 
 namespace {
 constexpr std::uint32_t kHeaders = 352;
-
-std::string Trimmed(const std::string& text)
-{
-    auto isBlank = [](unsigned char c) { return std::isspace(c); };
-    auto begin = std::find_if_not(text.begin(), text.end(), isBlank);
-    auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), isBlank).base();
-    return std::string(begin, end);
-}
 
 void WriteHeaders(TByteWriter& out, std::uint32_t day, std::uint32_t size, std::uint32_t aligned)
 {

@@ -1,23 +1,15 @@
 #include "library/QVIcl.h"
 
 #include "common/Error.h"
+#include "common/Text.h"
 #include "library/NamesTable.h"
 #include "library/NeResourceReader.h"
 #include "library/PeResourceReader.h"
 #include "platform/MappedFile.h"
 #include "platform/SafeSave.h"
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
-
-namespace {
-bool IsBlank(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
-}
-}
 
 std::uint32_t TodaysDayNumber()
 {
