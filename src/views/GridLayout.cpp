@@ -37,15 +37,15 @@ void TGridLayout::Recalc()
         return;
     }
     rowStarts_.assign(1, 0);
-    int running = 0, oldTop = topIndex_;
+    int x = 0, oldTop = topIndex_;
     topRow_ = 0;
     for (int i = 0; i < count; ++i) {
         int width = source_->GetItemMetrics(i).CellWidth;
-        running += width;
-        if (i != rowStarts_.back() && running >= layoutWidth_) {
+        if (StartsNewRow(x, width)) {
             rowStarts_.push_back(i);
-            running = width;
+            x = 0;
         }
+        x += width;
         if (i == oldTop)
             topRow_ = int(rowStarts_.size()) - 1;
     }
@@ -62,14 +62,14 @@ std::vector<TGridLayout::TCell> TGridLayout::VisibleCells() const
     int x = 0, y = 0, rowHeight = 0, count = source_->Count();
     for (int i = topIndex_; i < count && y < height_; ++i) {
         TItemMetrics metrics = source_->GetItemMetrics(i);
-        if (x > 0 && x + metrics.CellWidth > layoutWidth_) {
+        if (StartsNewRow(x, metrics.CellWidth)) {
             x = 0;
             y += rowHeight;
             rowHeight = 0;
             if (y >= height_)
                 break;
         }
-        cells.push_back({i, x, y});
+        cells.push_back({i, x, y, metrics.CellWidth, metrics.CellHeight});
         x += metrics.CellWidth;
         rowHeight = std::max(rowHeight, metrics.CellHeight);
     }
@@ -100,51 +100,20 @@ int TGridLayout::RowHeight(int row) const
 int TGridLayout::ItemAt(int x, int y, TPart& part) const
 {
     part = ptCell;
-    if (!source_ || source_->Count() == 0 || x < 0 || y < 0)
+    if (!source_ || x < 0 || y < 0 || y >= height_)
         return -1;
-    int index = -1, cellX = 0, cellY = 0;
-    if (!Raw()) {
-        int column = x / cellWidth_, row = y / cellHeight_;
-        int columns = layoutWidth_ / cellWidth_, rows = height_ / cellHeight_;
-        if (column >= columns || row > rows)
-            return -1;
-        index = row * columns + topIndex_ + column;
-        if (index >= source_->Count())
-            return -1;
-        cellX = column * cellWidth_;
-        cellY = row * cellHeight_;
-    } else {
-        int rowTop = 0, row = topRow_;
-        while (row < int(rowStarts_.size()) && y >= rowTop + RowHeight(row)) {
-            rowTop += RowHeight(row++);
-            if (rowTop >= height_)
-                return -1;
-        }
-        if (row >= int(rowStarts_.size()))
-            return -1;
-        int end = std::size_t(row) + 1 < rowStarts_.size() ? rowStarts_[std::size_t(row) + 1] : source_->Count();
-        int left = 0;
-        for (int i = rowStarts_[std::size_t(row)]; i < end && left < layoutWidth_; ++i) {
-            int width = source_->GetItemMetrics(i).CellWidth;
-            if (x < left + width) {
-                index = i;
-                break;
-            }
-            left += width;
-        }
-        if (index < 0)
-            return -1;
-        cellX = left;
-        cellY = rowTop;
+    for (const TCell& cell : VisibleCells()) {
+        if (x < cell.X || x >= cell.X + cell.Width || y < cell.Y || y >= cell.Y + cell.Height)
+            continue;
+        TItemMetrics metrics = source_->GetItemMetrics(cell.Index);
+        int imageLeft = cell.X + (cell.Width - metrics.ImageWidth) / 2;
+        if (cell.Y + 2 < y && y <= cell.Y + 2 + metrics.ImageHeight && imageLeft <= x && x <= imageLeft + metrics.ImageWidth)
+            part = ptImage;
+        else if (cell.Y + cell.Height - 22 <= y && cell.X + 5 <= x && x <= cell.X + cell.Width - 5)
+            part = ptCaption;
+        return cell.Index;
     }
-    TItemMetrics metrics = source_->GetItemMetrics(index);
-    int imageLeft = cellX + (metrics.CellWidth - metrics.ImageWidth) / 2;
-    if (cellY + 2 < y && y <= cellY + 2 + metrics.ImageHeight && imageLeft <= x && x <= imageLeft + metrics.ImageWidth)
-        part = ptImage;
-    else if (cellY + metrics.CellHeight - 22 <= y && y < cellY + metrics.CellHeight && cellX + 5 <= x &&
-             x <= cellX + metrics.CellWidth - 5)
-        part = ptCaption;
-    return index;
+    return -1;
 }
 
 int TGridLayout::VisibleRows() const
@@ -222,10 +191,9 @@ std::vector<int> TGridLayout::SelectByRect(TQVImageList2& source, const TRect& r
         set(i, false);
     int next = topIndex_;
     for (const TCell& cell : VisibleCells()) {
-        TItemMetrics metrics = source.GetItemMetrics(cell.Index);
-        if (cell.Y + metrics.CellHeight > height_)
+        if (cell.Y + cell.Height > height_)
             break;
-        int centreX = cell.X + metrics.CellWidth / 2, centreY = cell.Y + metrics.CellHeight / 2;
+        int centreX = cell.X + cell.Width / 2, centreY = cell.Y + cell.Height / 2;
         set(cell.Index, rect.Left <= centreX && centreX <= rect.Right && rect.Top <= centreY && centreY <= rect.Bottom);
         next = cell.Index + 1;
     }

@@ -11,7 +11,7 @@ public:
     enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scTop, scBottom, scPosition };
     enum TPart { ptImage = 0, ptCaption = 1, ptCell = 2 };
     struct TCell {
-        int Index, X, Y;
+        int Index, X, Y, Width, Height;
     };
 
     void SetSource(const TQVImageList2* source);
@@ -26,13 +26,16 @@ public:
     int TopRow() const { return topRow_; }
     int ScrollMax() const { return scrollMax_; }
 
-    // The cells drawn in the view, from the top index down to the bottom edge.
+    // The cells drawn in the view, from the top index down to the bottom edge. Painting
+    // draws these and hit testing looks in them, so the two agree on every cell.
     std::vector<TCell> VisibleCells() const;
-    // The item at a point of the view and the part hit, or -1.
+    // The item whose cell is drawn under a point of the view and the part hit, or -1.
     int ItemAt(int x, int y, TPart& part) const;
     // The top-left corner of an item drawn in the view; false for one that is not.
     bool ItemPosition(int index, int& x, int& y) const;
 
+    // The rows that one page moves, counted from the top row.
+    int VisibleRows() const;
     // 0 to the top, 1 to the end.
     void ScrollTo(int where);
     // True when the top index changed.
@@ -48,8 +51,10 @@ public:
 private:
     bool Raw() const { return source_ && source_->GetViewMode() == vmRaw; }
     int Columns() const;
+    // A cell of this width at x on a row starts the next row instead: the one rule of
+    // the row table and of painting.
+    bool StartsNewRow(int x, int width) const { return x > 0 && x + width > layoutWidth_; }
     int RowHeight(int row) const; // Raw mode
-    int VisibleRows() const;
     void SetTopRow(int row);
 
     const TQVImageList2* source_ = nullptr;

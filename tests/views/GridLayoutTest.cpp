@@ -134,3 +134,14 @@ TEST(GridLayout, RawRowsFollowTheCellWidths)
     EXPECT_EQ(layout.TopIndex(), 2);
     EXPECT_TRUE(layout.SelectBlock(items, 0, 3).empty()); // no block selection in Raw mode
 }
+
+TEST(GridLayout, ARawRowThatFillsTheWidthExactlyKeepsItsLastCell)
+{
+    TFakeItems items({200, 200, 100}, 80);
+    TGridLayout layout = Layout(items, 400, 200);
+    TGridLayout::TPart part;
+    EXPECT_EQ(layout.ItemAt(250, 10, part), 1);
+    EXPECT_EQ(layout.ItemAt(50, 90, part), 2);
+    EXPECT_TRUE(layout.Scroll(TGridLayout::scLineDown));
+    EXPECT_EQ(layout.TopIndex(), 2);
+}

@@ -73,6 +73,8 @@ void TQVImageListView2::UpdateScrollBar()
     int maximum = layout_.ScrollMax();
     verticalScrollBar()->setRange(0, std::max(0, maximum));
     verticalScrollBar()->setValue(layout_.TopRow());
+    // A click in the trough moves a page, as Page Down does.
+    verticalScrollBar()->setPageStep(std::max(1, layout_.VisibleRows()));
     updatingScrollBar_ = false;
 }
 
@@ -183,7 +185,7 @@ void TQVImageListView2::paintEvent(QPaintEvent*)
     if (rubberBand_) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(bandAnchor_, bandPoint_).normalized());
+        painter.drawRect(BandRect());
     }
 }
 
@@ -220,7 +222,13 @@ void TQVImageListView2::keyPressEvent(QKeyEvent* event)
 
 void TQVImageListView2::wheelEvent(QWheelEvent* event)
 {
-    Scroll(event->angleDelta().y() > 0 ? TGridLayout::scLineUp : TGridLayout::scLineDown);
+    // Sideways wheels and tilts move no row.
+    int delta = event->angleDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    Scroll(delta > 0 ? TGridLayout::scLineUp : TGridLayout::scLineDown);
     event->accept();
 }
 
@@ -266,6 +274,13 @@ void TQVImageListView2::SelectOnly(int index)
     source_->UnselectAll();
     source_->SetSelected(index, true);
     InvalidateItem(index);
+}
+
+QRect TQVImageListView2::BandRect() const
+{
+    // Not QRect::normalized(): it moves both edges of a band dragged up or left inwards.
+    return QRect(QPoint(std::min(bandAnchor_.x(), bandPoint_.x()), std::min(bandAnchor_.y(), bandPoint_.y())),
+                 QPoint(std::max(bandAnchor_.x(), bandPoint_.x()), std::max(bandAnchor_.y(), bandPoint_.y())));
 }
 
 void TQVImageListView2::HideEdit() { edit_->hide(); }
@@ -327,7 +342,7 @@ void TQVImageListView2::mouseReleaseEvent(QMouseEvent* event)
     }
     bool control = event->modifiers() & Qt::ControlModifier, shift = event->modifiers() & Qt::ShiftModifier;
     if (bandEnded && bandPoint_ != bandAnchor_) {
-        QRect band = QRect(bandAnchor_, bandPoint_).normalized();
+        QRect band = BandRect();
         for (int index : layout_.SelectByRect(*source_, {band.left(), band.top(), band.right(), band.bottom()}))
             InvalidateItem(index);
         HideEdit();

@@ -79,6 +79,8 @@ protected:
 private:
     int LayoutWidth() const;
     void UpdateScrollBar();
+    // The rubber band with both corners inside, whichever way it was dragged.
+    QRect BandRect() const;
     void Scroll(TGridLayout::TScrollCode code, int position = 0);
     const QImage& CellImage(int index);
     void DrawCaption(QPainter& painter, int index, int x, int y);

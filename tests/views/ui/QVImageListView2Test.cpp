@@ -9,8 +9,12 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 // A grid over count icons in Windows mode (cells 93 x 64), columns x rows cells in view.
@@ -51,6 +55,52 @@ struct TGridFixture {
 void Click(TQVImageListView2& view, QPoint point, Qt::KeyboardModifiers modifiers = {})
 {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, point);
+}
+
+// Raw-mode items of the given cell widths and of three heights, each cell painted all
+// over in a colour that names it (blue 99, green = index + 1), without a caption.
+class TColouredCells : public TQVImageList2 {
+public:
+    explicit TColouredCells(std::vector<int> widths) : widths_(std::move(widths)) {}
+    int Count() const override { return int(widths_.size()); }
+    TViewMode GetViewMode() const override { return vmRaw; }
+    TItemMetrics GetItemMetrics(int index) const override
+    {
+        int width = widths_[std::size_t(index)], height = 48 + 16 * (index % 3);
+        return {width, height - 32, width - 40, height};
+    }
+    void DrawItem(TBitmap& canvas, bool, int y, int x, int index) const override
+    {
+        TItemMetrics metrics = GetItemMetrics(index);
+        for (int row = y; row < y + metrics.CellHeight; ++row)
+            for (int column = x; column < x + metrics.CellWidth; ++column) {
+                std::uint8_t* pixel = canvas.Row(row) + 4 * column;
+                pixel[0] = 99, pixel[1] = std::uint8_t(index + 1), pixel[2] = 0, pixel[3] = 255;
+            }
+    }
+    // The item whose colour a pixel has, -1 for the background.
+    static int Painted(QColor colour) { return colour.blue() == 99 && colour.red() == 0 ? colour.green() - 1 : -1; }
+
+private:
+    std::vector<int> widths_;
+};
+
+// Every seventh coordinate of a side and its last one.
+std::vector<int> Samples(int size)
+{
+    std::vector<int> samples;
+    for (int at = 0; at < size - 1; at += 7)
+        samples.push_back(at);
+    samples.push_back(size - 1);
+    return samples;
+}
+
+// A left-button drag on the grid from one point to another.
+void Drag(TQVImageListView2& view, QPoint from, QPoint to)
+{
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
 }
 }
 
@@ -96,6 +146,101 @@ TEST(IconGrid, RubberBandSelectsCellsWhoseCentreItCovers)
     QTest::mousePress(grid.view.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(grid.view.viewport(), Qt::LeftButton, {}, QPoint(45, 31));
     EXPECT_TRUE(grid.Selected().empty());
+}
+
+TEST(IconGrid, RubberBandSelectsTheSameCellsInEveryDirection)
+{
+    // The band (46, 38)-(180, 100) has the centres of cells 5 (46, 96) and 6 (139, 96)
+    // inside, the first on its left edge; each corner lies on no image and no caption.
+    TGridFixture grid(20, 5, 4);
+    const QPoint topLeft(46, 38), bottomRight(180, 100), bottomLeft(46, 100), topRight(180, 38);
+    const std::pair<QPoint, QPoint> drags[] = {
+        {topLeft, bottomRight}, {bottomRight, topLeft}, {bottomLeft, topRight}, {topRight, bottomLeft}};
+    for (auto [from, to] : drags) {
+        grid.items.UnselectAll();
+        Drag(grid.view, from, to);
+        EXPECT_EQ(grid.Selected(), (std::vector<int>{5, 6})) << "from " << from.x() << "," << from.y();
+    }
+}
+
+TEST(IconGrid, WheelScrollsOneRowOnlyForVerticalMovement)
+{
+    TGridFixture grid(40, 5, 3);
+    const std::pair<QPoint, int> cases[] = {{{0, -120}, 2}, {{0, 120}, 1}, {{120, 0}, 1}, {{-120, 0}, 1}, {{0, 0}, 1}};
+    grid.view.verticalScrollBar()->setValue(1);
+    for (auto [delta, row] : cases) {
+        QPointF point(50, 50);
+        QWheelEvent wheel(point, grid.view.viewport()->mapToGlobal(point), {}, delta, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.view.viewport(), &wheel);
+        EXPECT_EQ(grid.view.Layout().TopRow(), row) << delta.x() << "," << delta.y();
+    }
+}
+
+TEST(IconGrid, AClickInTheScrollBarTroughMovesAPage)
+{
+    TGridFixture grid(100, 5, 4); // 20 rows, 4 in view
+    QApplication::processEvents(); // lays the scroll bar out
+    QScrollBar* bar = grid.view.verticalScrollBar();
+    auto clickTrough = [bar](QStyle::SubControl part) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        QRect area = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, area.center());
+    };
+    clickTrough(QStyle::SC_ScrollBarAddPage);
+    EXPECT_EQ(grid.view.Layout().TopRow(), 4);
+    EXPECT_EQ(grid.view.Layout().TopIndex(), 20);
+    clickTrough(QStyle::SC_ScrollBarAddPage);
+    EXPECT_EQ(grid.view.Layout().TopRow(), 8);
+    clickTrough(QStyle::SC_ScrollBarSubPage);
+    EXPECT_EQ(grid.view.Layout().TopRow(), 4);
+}
+
+TEST(IconGrid, RawModeHitsTheCellPaintedUnderThePoint)
+{
+    const std::vector<int> widths = {72, 93, 146, 104, 72, 88, 120, 72, 200, 93, 72, 146, 81, 72};
+    // View widths where a run of cells fills a row exactly, and one pixel either side.
+    std::set<int> viewWidths;
+    for (std::size_t first = 0; first < widths.size(); ++first)
+        for (std::size_t last = first, sum = 0; last < widths.size() && sum <= 520; ++last) {
+            sum += std::size_t(widths[last]);
+            for (int near : {-1, 0, 1})
+                viewWidths.insert(int(sum) + near);
+        }
+    TColouredCells items(widths);
+    TQVImageListView2 view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.show();
+    view.SetSource(&items);
+    const int scrollBar = view.verticalScrollBar()->sizeHint().width(), height = 150;
+    QStringList wrong;
+    for (int layoutWidth : viewWidths) {
+        if (layoutWidth < 72)
+            continue;
+        view.resize(layoutWidth + scrollBar, height);
+        view.Refresh();
+        for (int row = 0; row <= view.Layout().ScrollMax(); ++row) {
+            view.verticalScrollBar()->setValue(row);
+            QImage shot = view.viewport()->grab().toImage();
+            for (int y : Samples(shot.height()))
+                for (int x : Samples(shot.width())) {
+                    TGridLayout::TPart part;
+                    int hit = view.ItemAt(x, y, part), painted = TColouredCells::Painted(shot.pixelColor(x, y));
+                    if (hit != painted)
+                        wrong << QString("width %1, top row %2, (%3, %4): hit %5, painted %6")
+                                     .arg(layoutWidth).arg(row).arg(x).arg(y).arg(hit).arg(painted);
+                }
+        }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " points, " << wrong.mid(0, 5).join("; ").toStdString();
 }
 
 TEST(IconGrid, RenamingInPlace)
