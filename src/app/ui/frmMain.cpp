@@ -128,10 +128,13 @@ void TfrmMain::CreateLayout()
     grid_->SetSource(&commands_->Items);
     favoritesGrid_ = new TQVImageListView2;
     favoritesGrid_->SetSource(&commands_->FavoriteItems);
-    // The favourites' Del, F2 and Ctrl+A act only in their grid, so the main ones keep them.
-    for (const char* name : {"atFav_Delete", "atFav_Rename", "atFav_SelectAll"}) {
+    // Both grids have Del, F2 and Ctrl+A: each acts in the grid that has the focus.
+    const std::pair<TQVImageListView2*, const char*> gridKeys[] = {
+        {grid_, "atIcon_Delete"},          {grid_, "atIcon_Rename"},          {grid_, "atIcon_SelectAll"},
+        {favoritesGrid_, "atFav_Delete"}, {favoritesGrid_, "atFav_Rename"}, {favoritesGrid_, "atFav_SelectAll"}};
+    for (auto [grid, name] : gridKeys) {
         actions_[name]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        favoritesGrid_->addAction(actions_[name]);
+        grid->addAction(actions_[name]);
     }
 
     // Left: the navigation pane over the editor pane.
@@ -342,10 +345,8 @@ void TfrmMain::ConnectCommands()
     on("atHelp_About", [this] { TfrmAbout(this).exec(); });
     connect(formats_, &QComboBox::activated, this, [this] { ChooseFormat(); });
     connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
-    grid_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_->viewport(), &QWidget::customContextMenuRequested, this, &TfrmMain::ShowIconMenu);
-    favoritesGrid_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(favoritesGrid_->viewport(), &QWidget::customContextMenuRequested, this, &TfrmMain::ShowFavoritesMenu);
+    connect(grid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowIconMenu);
+    connect(favoritesGrid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowFavoritesMenu);
     connect(grid_, &TQVImageListView2::DropFiles, this, [this](const QStringList& files) {
         int before = commands_->Library.Count();
         std::vector<std::filesystem::path> names;
@@ -392,11 +393,13 @@ void TfrmMain::OpenHandedOver(const QStringList& arguments)
     activateWindow();
 }
 
-void TfrmMain::ShowIconMenu(QPoint point)
+void TfrmMain::ShowIconMenu(QPoint point, bool byKeyboard)
 {
+    // From the keyboard the menu is the selection's; a click selects what it is on.
     TGridLayout::TPart part;
-    bool onItem = grid_->ItemAt(point.x(), point.y(), part) >= 0 && part != TGridLayout::ptCell;
-    if (commands_->Items.SelectedCount() <= 1)
+    bool onItem = byKeyboard ? commands_->Items.SelectedCount() > 0
+                             : grid_->ItemAt(point.x(), point.y(), part) >= 0 && part != TGridLayout::ptCell;
+    if (!byKeyboard && commands_->Items.SelectedCount() <= 1)
         grid_->ClickAt(point);
     QMenu menu(this);
     if (onItem) {
@@ -413,9 +416,9 @@ void TfrmMain::ShowIconMenu(QPoint point)
     menu.exec(grid_->viewport()->mapToGlobal(point));
 }
 
-void TfrmMain::ShowFavoritesMenu(QPoint point)
+void TfrmMain::ShowFavoritesMenu(QPoint point, bool byKeyboard)
 {
-    if (commands_->FavoriteItems.SelectedCount() <= 1)
+    if (!byKeyboard && commands_->FavoriteItems.SelectedCount() <= 1)
         favoritesGrid_->ClickAt(point);
     QMenu menu(this);
     for (const char* name : {"atFav_Clear", "atFav_Clean", "|", "atFav_Delete", "atFav_Rename", "|", "atFav_SaveBMP",

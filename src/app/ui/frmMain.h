@@ -62,8 +62,8 @@ private:
     void ChooseFormat();
     void SetViewMode(TViewMode mode);
     void OpenAndRefresh(const std::filesystem::path& name);
-    void ShowIconMenu(QPoint point);
-    void ShowFavoritesMenu(QPoint point);
+    void ShowIconMenu(QPoint point, bool byKeyboard);
+    void ShowFavoritesMenu(QPoint point, bool byKeyboard);
 
     TConfig& config_;
     QString programHome_;

@@ -2,6 +2,8 @@
 
 #include "icon/ui/BitmapImage.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -216,8 +218,36 @@ void TQVImageListView2::keyPressEvent(QKeyEvent* event)
             return QAbstractScrollArea::keyPressEvent(event);
         Scroll(TGridLayout::scBottom);
         break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier)
+            return QAbstractScrollArea::keyPressEvent(event);
+        [[fallthrough]];
+    case Qt::Key_Menu: {
+        QPoint point = KeyboardMenuPoint();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, point, viewport()->mapToGlobal(point), event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
+        break;
+    }
     default: QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+QPoint TQVImageListView2::KeyboardMenuPoint() const
+{
+    int x = 0, y = 0;
+    if (!source_ || currentSelected_ < 0 || !layout_.ItemPosition(currentSelected_, x, y))
+        return {0, 0};
+    TItemMetrics metrics = source_->GetItemMetrics(currentSelected_);
+    return {x + metrics.CellWidth / 2, y + 2 + metrics.ImageHeight / 2};
+}
+
+void TQVImageListView2::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click reaches here from the viewport, in its coordinates; the platform's
+    // keyboard request carries the pointer's place, so the anchor's place is taken.
+    bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
+    emit ContextMenu(keyboard ? KeyboardMenuPoint() : event->pos(), keyboard);
+    event->accept();
 }
 
 void TQVImageListView2::wheelEvent(QWheelEvent* event)

@@ -60,12 +60,16 @@ signals:
     void Refreshed();
     // Files were dropped on the grid, in the order the drag gave them.
     void DropFiles(const QStringList& files);
+    // The user asks for a context menu at a point of the view: a right click there, or
+    // the Menu key or Shift+F10 (at the anchor's image when it is in view).
+    void ContextMenu(QPoint point, bool byKeyboard);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -81,6 +85,7 @@ private:
     void UpdateScrollBar();
     // The rubber band with both corners inside, whichever way it was dragged.
     QRect BandRect() const;
+    QPoint KeyboardMenuPoint() const;
     void Scroll(TGridLayout::TScrollCode code, int position = 0);
     const QImage& CellImage(int index);
     void DrawCaption(QPainter& painter, int index, int x, int y);

@@ -13,9 +13,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+// Mouse clicks go through the window, as the user's do, so that a right press asks for
+// a context menu.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <tuple>
 #include <fstream>
 
 namespace {
@@ -41,6 +47,63 @@ struct TWindowFixture {
     TTempDir home;
     std::unique_ptr<TConfig> config;
 };
+
+// A window over a library of three icons and favourites of two, the Favorites tab shown.
+std::unique_ptr<TfrmMain> OpenWithIcons(TWindowFixture& fixture)
+{
+    auto window = fixture.Open();
+    TLibraryCommands& commands = window->Commands();
+    for (auto [list, items, count] : {std::tuple{&commands.Library, &commands.Items, 3},
+                                      std::tuple{&commands.Favorites, &commands.FavoriteItems, 2}}) {
+        for (int i = 0; i < count; ++i) {
+            auto icon = std::make_unique<TQVIcon>();
+            icon->AddImage(MakeBmpPage(32, 32, 8, i));
+            icon->SetName("Icon " + std::to_string(i));
+            list->Add(std::move(icon));
+        }
+        items->AddItems(0, count - 1);
+    }
+    window->NavigationTabs()->setTabVisible(3, true);
+    window->NavigationTabs()->setCurrentIndex(3);
+    window->RefreshView(true, true);
+    window->RefreshView(false, true, window->FavoritesGrid());
+    window->UpdateIdle();
+    QApplication::setActiveWindow(window.get());
+    return window;
+}
+
+// The object names of the entries of the menu that the gesture opens; empty when
+// none opens.
+QStringList MenuOpenedBy(const std::function<void()>& gesture)
+{
+    QStringList entries;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&entries, &watch] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && !action->isSeparator())
+                entries << action->objectName();
+        watch.stop();
+        menu->close();
+    });
+    watch.start();
+    gesture();
+    QApplication::processEvents();
+    watch.stop();
+    return entries;
+}
+
+std::vector<int> SelectedItems(const TQVImageList2& items)
+{
+    std::vector<int> selected;
+    for (int i = 0; i < items.Count(); ++i)
+        if (items.GetSelected(i))
+            selected.push_back(i);
+    return selected;
+}
 
 // Answers the next message box with the given button.
 void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr)
@@ -150,4 +213,75 @@ TEST(MainWindow, ClosingAModifiedLibraryAsksAndCancelKeepsItOpen)
     EXPECT_EQ(window->Commands().Items.Count(), 1);
     AnswerNextMessageBox(QMessageBox::No);
     EXPECT_TRUE(window->close());
+}
+
+TEST(MainWindow, GridMenusOpenByRightClickMenuKeyAndShiftF10)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    // Windows mode: the image of the first cell lies around (46, 18).
+    const QPoint image(46, 18);
+    struct TCase {
+        TQVImageListView2* Grid;
+        const char* Gesture;
+        const char* Entry; // one entry the menu shows
+    };
+    const TCase cases[] = {
+        {window->MainGrid(), "right click", "atIcon_Delete"},
+        {window->MainGrid(), "menu key", "atIcon_Delete"},
+        {window->MainGrid(), "shift+f10", "atIcon_Delete"},
+        {window->FavoritesGrid(), "right click", "atFav_Delete"},
+        {window->FavoritesGrid(), "menu key", "atFav_Delete"},
+        {window->FavoritesGrid(), "shift+f10", "atFav_Delete"},
+    };
+    for (const TCase& test : cases) {
+        TQVImageListView2* grid = test.Grid;
+        grid->setFocus();
+        std::string gesture = test.Gesture;
+        // The keyboard opens the menu of the selection: the first icon, clicked before.
+        if (gesture != "right click")
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, image);
+        QStringList entries = MenuOpenedBy([&] {
+            if (gesture == "right click")
+                QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, image);
+            else if (gesture == "menu key")
+                QTest::keyClick(grid, Qt::Key_Menu);
+            else
+                QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        });
+        EXPECT_TRUE(entries.contains(test.Entry)) << gesture << " in the " << (grid == window->MainGrid() ? "main" : "favourites")
+                                                  << " grid: " << entries.join(' ').toStdString();
+        EXPECT_EQ(SelectedItems(*grid->Source()), (std::vector<int>{0})) << gesture;
+    }
+    // A right click beside the cells opens the background entries.
+    window->MainGrid()->setFocus();
+    QStringList entries = MenuOpenedBy([&] { QTest::mouseClick(window->MainGrid()->viewport(), Qt::RightButton, {}, {30, 100}); });
+    EXPECT_EQ(entries, (QStringList{"atView_BackColor", "atFile_Properties"}));
+}
+
+TEST(MainWindow, SelectAllActsInTheGridThatHasTheFocus)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    static QStringList warnings;
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    TSPIconList2& main = window->Commands().Items;
+    TSPIconList2& favorites = window->Commands().FavoriteItems;
+    const std::tuple<TQVImageListView2*, std::vector<int>, std::vector<int>> cases[] = {
+        {window->MainGrid(), {0, 1, 2}, {}},
+        {window->FavoritesGrid(), {}, {0, 1}},
+    };
+    for (const auto& [grid, mainSelected, favoritesSelected] : cases) {
+        main.UnselectAll();
+        favorites.UnselectAll();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(SelectedItems(main), mainSelected);
+        EXPECT_EQ(SelectedItems(favorites), favoritesSelected);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter("Ambiguous").isEmpty()) << warnings.join('\n').toStdString();
 }
