@@ -20,7 +20,9 @@ TfrmSaveLibrary::TfrmSaveLibrary(const QString& startFolder, QWidget* parent) : 
     Browser->setAcceptMode(QFileDialog::AcceptSave);
     Browser->setDefaultSuffix("icl");
     Browser->setLabelText(QFileDialog::Accept, "&Save");
-    connect(Browser, &QFileDialog::fileSelected, this, &TfrmSaveLibrary::Chosen);
+    // Asked once the browser has finished its Save, which hides it: after a No the
+    // browser is shown again for another name.
+    connect(Browser, &QDialog::accepted, this, [this] { Chosen(Browser->selectedFiles().value(0)); });
     connect(Browser, &QFileDialog::rejected, this, &QDialog::reject);
     AddBox = new QCheckBox("Add to folder", this);
     Folders = new QComboBox(this);
@@ -55,7 +57,7 @@ void TfrmSaveLibrary::Chosen(const QString& file)
     if (!file.trimmed().isEmpty() && QFileInfo::exists(file)) {
         QString question = QString("%1 already exists, %2do you want to replace it?").arg(QFileInfo(file).fileName(), "\r");
         if (QMessageBox::question(this, windowTitle(), question) != QMessageBox::Yes) {
-            Browser->show(); // the browser closed itself on Save; the dialog stays open
+            Browser->show();
             return;
         }
     }

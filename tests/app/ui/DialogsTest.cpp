@@ -114,4 +114,10 @@ TEST(Dialogs, SaveLibraryAsksBeforeReplacingAFile)
     EXPECT_EQ(asked, "old.icl already exists, \rdo you want to replace it?");
     EXPECT_NE(again.result(), QDialog::Accepted);
     EXPECT_TRUE(again.isVisible());
+    // The file browser stays for another name.
+    EXPECT_TRUE(again.Browser->isVisible());
+    again.Browser->selectFile(folder + "/Library/other.icl");
+    QMetaObject::invokeMethod(again.Browser, "accept");
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.FileName(), folder + "/Library/other.icl");
 }
