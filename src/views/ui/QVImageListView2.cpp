@@ -15,8 +15,6 @@
 #include <QWheelEvent>
 
 namespace {
-constexpr std::size_t kCachedCells = 4096;
-
 QColor FromColor(TColor colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 }
 
@@ -61,8 +59,7 @@ void TQVImageListView2::Refresh()
     if (source_) {
         layout_.SetViewSize(LayoutWidth(), viewport()->height());
         layout_.Recalc();
-        cache_.clear();
-        uses_.clear();
+        cache_.Clear();
         UpdateScrollBar();
         viewport()->update();
     }
@@ -112,30 +109,13 @@ const QImage& TQVImageListView2::CellImage(int index)
 {
     TCellKey key = source_->CellKey(index);
     int mode = source_->GetViewMode();
-    auto found = key.Item ? cache_.find(key.Item) : cache_.end();
-    if (found != cache_.end() && found->second.Key == key && found->second.ViewMode == mode) {
-        uses_.splice(uses_.begin(), uses_, found->second.Use);
-        return found->second.Image;
-    }
+    if (const QImage* kept = cache_.Find(key, mode))
+        return *kept;
     TItemMetrics metrics = source_->GetItemMetrics(index);
     TBitmap cell(std::max(metrics.CellWidth, 1), std::max(metrics.CellHeight, 1), TPixelFormat::pf32bit);
     source_->DrawItem(cell, false, 0, 0, index);
     QImage image = ToQImage(cell).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!key.Item) {
-        uncached_ = std::move(image);
-        return uncached_;
-    }
-    if (found != cache_.end()) {
-        uses_.erase(found->second.Use);
-        cache_.erase(found);
-    } else if (cache_.size() >= kCachedCells) {
-        cache_.erase(uses_.back());
-        uses_.pop_back();
-    }
-    uses_.push_front(key.Item);
-    TCachedCell& cached = cache_[key.Item];
-    cached = {key, mode, std::move(image), uses_.begin()};
-    return cached.Image;
+    return cache_.Keep(key, mode, std::move(image));
 }
 
 void TQVImageListView2::DrawCaption(QPainter& painter, int index, int x, int y)

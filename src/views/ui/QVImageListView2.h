@@ -4,6 +4,7 @@
 // view from a cache of renderings, and handles scrolling, mouse selection (click,
 // Ctrl, Shift block, rubber band) and in-place renaming of captions.
 #include "views/GridLayout.h"
+#include "views/ui/CellCache.h"
 #include "views/QVImageList2.h"
 
 #include <QAbstractScrollArea>
@@ -11,9 +12,6 @@
 #include <QPoint>
 #include <QStringList>
 
-#include <cstdint>
-#include <list>
-#include <unordered_map>
 
 class QLineEdit;
 
@@ -93,13 +91,6 @@ private:
     void HideEdit();
     void CommitEdit();
 
-    struct TCachedCell {
-        TCellKey Key;
-        int ViewMode;
-        QImage Image;
-        std::list<const void*>::iterator Use;
-    };
-
     TQVImageList2* source_ = nullptr;
     TGridLayout layout_;
     int currentSelected_ = -1;
@@ -110,8 +101,5 @@ private:
     QLineEdit* edit_ = nullptr;
     bool updatingScrollBar_ = false;
     bool dragKept_ = false; // a drag hovering over the grid that it accepts
-    // Renderings of the cells last drawn, the least recently used dropped first.
-    std::unordered_map<const void*, TCachedCell> cache_;
-    std::list<const void*> uses_;
-    QImage uncached_; // the rendering of an item that has no key
+    TCellCache cache_; // renderings of the cells last drawn
 };
