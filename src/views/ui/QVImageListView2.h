@@ -4,14 +4,13 @@
 // view from a cache of renderings, and handles scrolling, mouse selection (click,
 // Ctrl, Shift block, rubber band) and in-place renaming of captions.
 #include "views/GridLayout.h"
-#include "views/ui/CellCache.h"
 #include "views/QVImageList2.h"
+#include "views/ui/CellCache.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
-
 
 class QLineEdit;
 
