@@ -64,6 +64,20 @@ void BM_GridScrollStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridScrollStep)->Unit(benchmark::kMillisecond);
+
+// A hit test on the last row in view: it looks through the cells that painting draws.
+void BM_GridHitTest(benchmark::State& state)
+{
+    TLargeGrid& grid = Grid();
+    grid.view.ScrollTo(0);
+    QPoint point(grid.view.viewport()->width() - 100, grid.view.viewport()->height() - 30);
+    TGridLayout::TPart part;
+    if (grid.view.ItemAt(point.x(), point.y(), part) < 0)
+        state.SkipWithError("no cell at the point");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grid.view.ItemAt(point.x(), point.y(), part));
+}
+BENCHMARK(BM_GridHitTest)->Unit(benchmark::kMicrosecond);
 }
 
 int main(int argc, char** argv)
