@@ -225,7 +225,8 @@ void MakeNewANDMaskBasedOnPoint(TIconPage& page, int x, int y)
 int FindBestPage(const TIconResource& resource, int width, int height, int bitCount)
 {
     int exact = -1, exactBits = 0, nearest = 0;
-    long long nearestDistance = 99999;
+    // Above every distance, so that a request far beyond the largest page still reaches it.
+    long long nearestDistance = std::numeric_limits<long long>::max();
     long long wanted = static_cast<long long>(width) * height;
     for (int i = 0; i < static_cast<int>(resource.Pages.size()); ++i) {
         const TIconPage& page = resource.Pages[std::size_t(i)];

@@ -138,10 +138,15 @@ bool TQVIcon::AddImageFromDIB(std::span<const std::uint8_t> dib, bool keepFormat
 bool TQVIcon::AddConvertedImage(int index, int width, int height, int bitCount)
 {
     return Guard([&] {
+        // The page itself is drawn: a search by its format could find a deeper page of its size.
         const TIconPage& page = resource_.Pages[std::size_t(index)];
+        TIconResource source{{page}};
         int sourceWidth = page.Width, sourceHeight = page.Height, sourceBits = page.BitCount;
+        auto picture = MakeIconFromResourceEx(source, sourceWidth, sourceHeight, sourceBits);
+        if (!picture)
+            FailFromKernel();
         TBitmap bitmap(width, height);
-        Draw(bitmap, {0, 0, width, height}, sourceWidth, sourceHeight, sourceBits);
+        DrawIconPicture(bitmap, {0, 0, width, height}, *picture);
         // A depth of no known format gives 24 bits, as a device bitmap would.
         bitmap.SetPixelFormat(PixelFormatForBitCount(bitCount).value_or(TPixelFormat::pf24bit));
         if (!AddImageFromBitmap(bitmap, false, 0, 0, false, 0, 0))
