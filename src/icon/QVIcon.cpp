@@ -215,7 +215,16 @@ void TQVIcon::Draw(TBitmap& canvas, const TRect& rect, int& width, int& height, 
 
 void TQVIcon::MakeTransparent(int index, int x, int y)
 {
-    MakeNewANDMaskBasedOnPoint(resource_.Pages[std::size_t(index)], x, y);
+    TIconPage& page = resource_.Pages[std::size_t(index)];
+    std::vector<std::uint8_t> replacement;
+    if (!page.Png) {
+        MakeNewANDMaskBasedOnPoint(page, x, y);
+    } else if (MakePngPageTransparentAtPoint(page, x, y, replacement) && !replacement.empty()) {
+        // The page stays a PNG page, in a buffer of its new size.
+        page.Bits = replacement.data();
+        page.Size = static_cast<std::uint32_t>(replacement.size());
+        buffers_[std::size_t(index)] = std::move(replacement);
+    }
     Modified = true;
     ++revision_;
 }

@@ -169,6 +169,38 @@ TEST(QVIcon, MakeTransparentOnANewPage)
     EXPECT_EQ(canvas.Pixel(2, 3), (TRgba{0, 128, 0, 255}));
 }
 
+TEST(QVIcon, MakeTransparentReachesPngPages)
+{
+    TQVIcon icon;
+    AddPages(icon, {{32, 32, 8}});
+    ASSERT_TRUE(icon.AddImage(MakePngPage(256, 256, true))) << icon.LastError(); // checker, column 0 clear
+    TBytes first = PageBytes(icon, 0);
+    icon.Modified = false;
+    icon.MakeTransparent(1, 6, 2); // a white square
+    EXPECT_TRUE(icon.Modified);
+    TBytes page = PageBytes(icon, 1);
+    ASSERT_TRUE(IsPngPage(page));
+    EXPECT_EQ(FormatOf(icon, 1), (TFormat{256, 256, 32}));
+    TBitmap pixels = DecodePage(page);
+    ASSERT_EQ(pixels.Width(), 256);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            bool white = (x / 4 + y / 4) % 2 != 0;
+            TRgba expected = white || x == 0 ? TRgba{0, 0, 0, 0} : TRgba{0, 0, 0, 255};
+            wrong += pixels.Pixel(x, y) != expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(PageBytes(icon, 0), first);
+    // The page as the icon draws it, at a size no page has.
+    TBitmap canvas(512, 512, TPixelFormat::pf32bit);
+    int width = 512, height = 512, bits = 32;
+    icon.Draw(canvas, {0, 0, 512, 512}, width, height, bits);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(canvas.Pixel(13, 5).A, 0);   // white in the page
+    EXPECT_EQ(canvas.Pixel(21, 5).A, 255); // black in the page
+}
+
 TEST(QVIcon, PagesFromIconHandlesHaveFourBits)
 {
     for (int bits : {4, 8, 32}) {
