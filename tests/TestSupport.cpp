@@ -2,6 +2,8 @@
 
 #include "icon/QVIconList.h"
 
+#include <algorithm>
+#include <bit>
 #include <fstream>
 #include <iterator>
 #include <png.h>
@@ -20,6 +22,38 @@ void Put32(TBytes& b, std::uint32_t v)
     Put16(b, v >> 16);
 }
 std::size_t RowBytes(int width, int bits) { return std::size_t((width * bits + 31) / 32 * 4); }
+
+// The LZW data of a GIF image with every index a literal code and a clear code before
+// the code width would grow, so that no dictionary is needed.
+TBytes GifImageData(int minCodeSize, const std::vector<std::uint8_t>& indexes)
+{
+    int clear = 1 << minCodeSize, width = minCodeSize + 1;
+    TBytes codes;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    auto put = [&](int code) {
+        pending |= std::uint32_t(code) << pendingBits;
+        for (pendingBits += width; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            codes.push_back(std::uint8_t(pending));
+    };
+    std::size_t run = std::size_t(clear - 2);
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        if (i % run == 0)
+            put(clear);
+        put(indexes[i]);
+    }
+    put(clear + 1);
+    if (pendingBits)
+        codes.push_back(std::uint8_t(pending));
+    TBytes out{std::uint8_t(minCodeSize)};
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        std::size_t length = std::min<std::size_t>(255, codes.size() - at);
+        out.push_back(std::uint8_t(length));
+        out.insert(out.end(), codes.begin() + std::ptrdiff_t(at), codes.begin() + std::ptrdiff_t(at + length));
+    }
+    out.push_back(0);
+    return out;
+}
 }
 
 TBytes MakeBmpPage(int width, int height, int bitCount, int seed, int maskedColumn)
@@ -116,6 +150,33 @@ TBytes MakeIconFile(const std::vector<TBytes>& pages, std::uint16_t type)
     }
     for (const TBytes& page : pages)
         b.insert(b.end(), page.begin(), page.end());
+    return b;
+}
+
+TBytes MakeGif(int width, int height, const std::vector<TRgba>& global, const std::vector<TGifFrame>& frames)
+{
+    auto sizeField = [](std::size_t entries) { return std::uint8_t(std::countr_zero(entries) - 1); };
+    auto putColours = [](TBytes& b, const std::vector<TRgba>& colours) {
+        for (TRgba c : colours)
+            b.insert(b.end(), {c.R, c.G, c.B});
+    };
+    TBytes b{'G', 'I', 'F', '8', '9', 'a'};
+    Put16(b, unsigned(width));
+    Put16(b, unsigned(height));
+    b.insert(b.end(), {std::uint8_t(0xF0 | sizeField(global.size())), 0, 0});
+    putColours(b, global);
+    for (const TGifFrame& frame : frames) {
+        b.insert(b.end(), {0x21, 0xF9, 4, 1 << 2, 10, 0, 0, 0}); // do not dispose, 0.1 s
+        b.push_back(0x2C);
+        for (int value : {frame.left, frame.top, frame.width, frame.height})
+            Put16(b, unsigned(value));
+        const std::vector<TRgba>& colours = frame.palette.empty() ? global : frame.palette;
+        b.push_back(frame.palette.empty() ? 0 : std::uint8_t(0x80 | sizeField(colours.size())));
+        putColours(b, frame.palette);
+        TBytes data = GifImageData(std::max(2, std::countr_zero(colours.size())), frame.indexes);
+        b.insert(b.end(), data.begin(), data.end());
+    }
+    b.push_back(0x3B);
     return b;
 }
 

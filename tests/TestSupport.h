@@ -1,6 +1,8 @@
 #pragma once
 // Fixtures made in the test: page images, icon files and temporary folders, built
 // byte by byte so that they do not depend on the code under test.
+#include "icon/Bitmap.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,6 +27,16 @@ TBytes MakePngPage(int width, int height, bool twoColours = false);
 
 // An ICO (type 1) or CUR (type 2) file holding the pages in order.
 TBytes MakeIconFile(const std::vector<TBytes>& pages, std::uint16_t type = 1);
+
+struct TGifFrame {
+    int left, top, width, height;
+    std::vector<TRgba> palette; // a power of two entries; empty: the global colours
+    std::vector<std::uint8_t> indexes; // one per pixel, top row first
+};
+
+// A GIF89a animation on a width x height screen (global colours: a power of two
+// entries) whose frames stay in place, each drawn over the ones before.
+TBytes MakeGif(int width, int height, const std::vector<TRgba>& global, const std::vector<TGifFrame>& frames);
 
 TBytes ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes);

@@ -69,11 +69,29 @@ bool ExactPalette(const std::vector<TRgba>& pixels, std::size_t capacity, TIndex
     return true;
 }
 
-TLoadedPicture ToPicture(Magick::Image& image, int bitCount)
+std::vector<TRgba> PixelsOf(Magick::Image& image)
 {
-    int width = int(image.columns()), height = int(image.rows());
-    std::vector<TRgba> pixels(std::size_t(width) * std::size_t(height));
-    image.write(0, 0, std::size_t(width), std::size_t(height), "RGBA", Magick::CharPixel, pixels.data());
+    std::vector<TRgba> pixels(image.columns() * image.rows());
+    image.write(0, 0, image.columns(), image.rows(), "RGBA", Magick::CharPixel, pixels.data());
+    return pixels;
+}
+
+// A frame drawn over the ones before holds colours of several palettes: it keeps its
+// own depth when its colours fit, else takes the least palette depth they fit, else
+// 24 bits (32 with transparency).
+int ComposedBitCount(const std::vector<TRgba>& pixels, int frameBits, bool matte)
+{
+    if (frameBits > 8)
+        return frameBits;
+    TIndexedPixels distinct;
+    if (!ExactPalette(pixels, 256, distinct))
+        return matte ? 32 : 24;
+    std::size_t colours = distinct.Palette.size();
+    return std::max(frameBits, colours <= 2 ? 1 : colours <= 16 ? 4 : 8);
+}
+
+TLoadedPicture ToPicture(const std::vector<TRgba>& pixels, int width, int height, int bitCount)
+{
     TLoadedPicture picture;
     picture.BitCount = bitCount;
     if (bitCount <= 8) {
@@ -130,13 +148,17 @@ int ReadImages(std::vector<Magick::Image>& frames, std::vector<TLoadedPicture>& 
         int bits = headerBits ? headerBits : SourceBitCount(frame);
         depths.push_back(bits == 24 && frame.matte() ? 32 : bits);
     }
-    if (frames.size() > 1) {
+    bool composed = frames.size() > 1;
+    if (composed) {
         std::vector<Magick::Image> whole;
         Magick::coalesceImages(&whole, frames.begin(), frames.end());
         frames = std::move(whole);
     }
-    for (std::size_t i = 0; i < frames.size() && i < depths.size(); ++i)
-        pictures.push_back(ToPicture(frames[i], depths[i]));
+    for (std::size_t i = 0; i < frames.size() && i < depths.size(); ++i) {
+        std::vector<TRgba> pixels = PixelsOf(frames[i]);
+        int bits = composed ? ComposedBitCount(pixels, depths[i], frames[i].matte()) : depths[i];
+        pictures.push_back(ToPicture(pixels, int(frames[i].columns()), int(frames[i].rows()), bits));
+    }
     return rcOk;
 }
 }

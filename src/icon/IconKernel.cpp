@@ -222,10 +222,31 @@ void MakeNewANDMaskBasedOnPoint(TIconPage& page, int x, int y)
     });
 }
 
+bool MakePngPageTransparentAtPoint(const TIconPage& page, int x, int y, std::vector<std::uint8_t>& replacement)
+{
+    replacement.clear();
+    if (!page.Png || !page.Bits || x < 0 || y < 0 || x >= page.Width || y >= page.Height)
+        return true;
+    return Guarded([&] {
+        TBitmap picture = DecodePage({page.Bits, page.Size});
+        // As on 32-bit BMP pages the colour decides, whatever the alpha.
+        const std::uint8_t* keyPixel = picture.Row(y) + 4 * x;
+        std::uint8_t key[3] = {keyPixel[0], keyPixel[1], keyPixel[2]};
+        for (int py = 0; py < picture.Height(); ++py) {
+            std::uint8_t* row = picture.Row(py);
+            for (int px = 0; px < picture.Width(); ++px)
+                if (std::equal(key, key + 3, row + 4 * px))
+                    std::fill_n(row + 4 * px, 4, 0);
+        }
+        replacement = EncodePngPage(picture);
+    });
+}
+
 int FindBestPage(const TIconResource& resource, int width, int height, int bitCount)
 {
     int exact = -1, exactBits = 0, nearest = 0;
-    long long nearestDistance = 99999;
+    // Above every distance, so that a request far beyond the largest page still reaches it.
+    long long nearestDistance = std::numeric_limits<long long>::max();
     long long wanted = static_cast<long long>(width) * height;
     for (int i = 0; i < static_cast<int>(resource.Pages.size()); ++i) {
         const TIconPage& page = resource.Pages[std::size_t(i)];

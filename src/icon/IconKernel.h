@@ -63,6 +63,11 @@ bool DIBToIconImage(std::uint8_t* destination, std::span<const std::uint8_t> dib
 // their alpha 0). PNG pages and positions outside the page are left as they are.
 void MakeNewANDMaskBasedOnPoint(TIconPage& page, int x, int y);
 
+// The same for a PNG page, which cannot change in place: replacement receives the page
+// compressed anew, its pixels of the colour at (x, y) black with alpha 0 and the others
+// as they were. Empty for a position outside the page; false when the page cannot be decoded.
+bool MakePngPageTransparentAtPoint(const TIconPage& page, int x, int y, std::vector<std::uint8_t>& replacement);
+
 // A rendering of the page that best fits the requested format (see FindBestPage;
 // bit count 0 asks for the deepest); the three values are updated to that page.
 // None when the resource has no pages or the page cannot be rendered.

@@ -142,3 +142,23 @@ std::vector<std::uint8_t> EncodePageImage(const TBitmap& picture, int bitCount)
     out.Bytes(mask);
     return out.Take();
 }
+
+std::vector<std::uint8_t> EncodePngPage(const TBitmap& picture)
+{
+    if (picture.PixelFormat() != TPixelFormat::pf32bit || picture.Width() == 0)
+        Fail("Unsupported icon image format.");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = std::uint32_t(picture.Width());
+    image.height = std::uint32_t(picture.Height());
+    image.format = PNG_FORMAT_BGRA;
+    auto stride = static_cast<png_int_32>(picture.Stride());
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.Row(0), stride, nullptr))
+        Fail("The icon image cannot be compressed.");
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.Row(0), stride, nullptr))
+        Fail("The icon image cannot be compressed.");
+    bytes.resize(size);
+    return bytes;
+}

@@ -35,6 +35,9 @@ TBitmap DecodePage(std::span<const std::uint8_t> page);
 // pixels are stored black.
 std::vector<std::uint8_t> EncodePageImage(const TBitmap& picture, int bitCount);
 
+// A PNG page (RGBA) of the 32-bit straight-alpha picture.
+std::vector<std::uint8_t> EncodePngPage(const TBitmap& picture);
+
 // The AND mask offset and row size of a BMP page of the given format.
 struct TMaskLayout {
     std::size_t Offset = 0;

@@ -138,10 +138,15 @@ bool TQVIcon::AddImageFromDIB(std::span<const std::uint8_t> dib, bool keepFormat
 bool TQVIcon::AddConvertedImage(int index, int width, int height, int bitCount)
 {
     return Guard([&] {
+        // The page itself is drawn: a search by its format could find a deeper page of its size.
         const TIconPage& page = resource_.Pages[std::size_t(index)];
+        TIconResource source{{page}};
         int sourceWidth = page.Width, sourceHeight = page.Height, sourceBits = page.BitCount;
+        auto picture = MakeIconFromResourceEx(source, sourceWidth, sourceHeight, sourceBits);
+        if (!picture)
+            FailFromKernel();
         TBitmap bitmap(width, height);
-        Draw(bitmap, {0, 0, width, height}, sourceWidth, sourceHeight, sourceBits);
+        DrawIconPicture(bitmap, {0, 0, width, height}, *picture);
         // A depth of no known format gives 24 bits, as a device bitmap would.
         bitmap.SetPixelFormat(PixelFormatForBitCount(bitCount).value_or(TPixelFormat::pf24bit));
         if (!AddImageFromBitmap(bitmap, false, 0, 0, false, 0, 0))
@@ -210,7 +215,16 @@ void TQVIcon::Draw(TBitmap& canvas, const TRect& rect, int& width, int& height, 
 
 void TQVIcon::MakeTransparent(int index, int x, int y)
 {
-    MakeNewANDMaskBasedOnPoint(resource_.Pages[std::size_t(index)], x, y);
+    TIconPage& page = resource_.Pages[std::size_t(index)];
+    std::vector<std::uint8_t> replacement;
+    if (!page.Png) {
+        MakeNewANDMaskBasedOnPoint(page, x, y);
+    } else if (MakePngPageTransparentAtPoint(page, x, y, replacement) && !replacement.empty()) {
+        // The page stays a PNG page, in a buffer of its new size.
+        page.Bits = replacement.data();
+        page.Size = static_cast<std::uint32_t>(replacement.size());
+        buffers_[std::size_t(index)] = std::move(replacement);
+    }
     Modified = true;
     ++revision_;
 }

@@ -64,6 +64,8 @@ public:
     // Draws the page the kernel picks for the three values into the rectangle,
     // scaled; the values come back as the page drawn. Nothing is drawn without pages.
     void Draw(TBitmap& canvas, const TRect& rect, int& width, int& height, int& bitCount) const;
+    // Makes the page's pixels of the colour at (x, y) transparent; a PNG page is
+    // compressed anew and stays a PNG page.
     void MakeTransparent(int index, int x, int y);
 
     // The whole icon, or with oneSize a single page of exactly width x height.

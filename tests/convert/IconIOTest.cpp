@@ -73,6 +73,40 @@ TEST_F(IconIOTest, PicturesBecomeOnePageIcons)
     }
 }
 
+TEST_F(IconIOTest, AnimationFramesComeWhole)
+{
+    // A full-colour first frame, then a small patch of two colours of its own.
+    std::vector<TRgba> global;
+    for (int i = 0; i < 64; ++i)
+        global.push_back({std::uint8_t(32 * (i % 8) + 16), std::uint8_t(32 * (i / 8) + 16), std::uint8_t(200 - i), 255});
+    TGifFrame whole{0, 0, 8, 8, {}, {}};
+    for (int i = 0; i < 64; ++i)
+        whole.indexes.push_back(std::uint8_t(i));
+    std::vector<TRgba> patchColours{{255, 255, 255, 255}, {230, 0, 0, 255}};
+    TGifFrame patch{2, 3, 3, 2, patchColours, {0, 1, 0, 1, 0, 1}};
+    WriteFileBytes(dir / "Patch.gif", MakeGif(8, 8, global, {whole, patch}));
+
+    TQVIconList frames;
+    int count = 0;
+    ASSERT_TRUE(io.ImportFile(frames, dir / "Patch.gif", count)) << io.LastError;
+    ASSERT_EQ(count, 2);
+    for (int frame = 0; frame < 2; ++frame) {
+        const TQVIcon& icon = *frames.Items(frame);
+        ASSERT_EQ(icon.ImageCount(), 1);
+        TBitmap page = DecodePage({icon.ImageBits(0), icon.ImageSize(0)});
+        ASSERT_EQ(page.Width(), 8);
+        ASSERT_EQ(page.Height(), 8);
+        int wrong = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool patched = frame == 1 && x >= 2 && x < 5 && y >= 3 && y < 5;
+                TRgba expected = patched ? patchColours[std::size_t(x - 2 + 3 * (y - 3)) % 2] : global[std::size_t(8 * y + x)];
+                wrong += page.Pixel(x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0) << "frame " << frame + 1;
+    }
+}
+
 TEST_F(IconIOTest, ImportFailures)
 {
     TQVIconList list;

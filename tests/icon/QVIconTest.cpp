@@ -28,6 +28,18 @@ TBytes PageBytes(const TQVIcon& icon, int index)
 {
     return TBytes(icon.ImageBits(index), icon.ImageBits(index) + icon.ImageSize(index));
 }
+
+// The number of pixels that differ between two pictures of one size.
+int DifferingPixels(const TBitmap& a, const TBitmap& b)
+{
+    std::vector<TRgba> left = a.ToRgba(), right = b.ToRgba();
+    if (left.size() != right.size())
+        return -1;
+    int count = 0;
+    for (std::size_t i = 0; i < left.size(); ++i)
+        count += left[i] != right[i];
+    return count;
+}
 }
 
 TEST(QVIcon, FindBestImagePrefersExactSizeThenDepthThenNearestArea)
@@ -45,13 +57,17 @@ TEST(QVIcon, FindBestImagePrefersExactSizeThenDepthThenNearestArea)
         {{{32, 32, 32}, {32, 32, 8}}, {32, 32, 8}, 0}, // the deeper exact page wins
         {{{32, 32, 4}, {32, 32, 8}, {32, 32, 4}}, {32, 32, 4}, 0},
         {{{24, 24, 8}, {16, 16, 4}, {20, 20, 8}}, {18, 18, 8}, 1}, // 324-256 < 400-324
+        // Requests beyond the largest page still reach it, however far its area is.
+        {{{16, 16, 32}, {256, 256, 32}}, {300, 300, 32}, 1},
+        {{{16, 16, 32}, {256, 256, 32}}, {512, 512, 32}, 1},
+        {{{16, 16, 8}, {32, 32, 32}, {256, 256, 32}}, {1024, 1024, 32}, 2},
         {{}, {32, 32, 32}, 0},
     };
     for (const Case& c : cases) {
         TQVIcon icon;
         AddPages(icon, c.pages);
         auto [width, height, bits] = c.request;
-        EXPECT_EQ(icon.FindBestImage(width, height, bits), c.expected) << "pages " << c.pages.size();
+        EXPECT_EQ(icon.FindBestImage(width, height, bits), c.expected) << "pages " << c.pages.size() << ", request " << width;
     }
 }
 
@@ -153,6 +169,38 @@ TEST(QVIcon, MakeTransparentOnANewPage)
     EXPECT_EQ(canvas.Pixel(2, 3), (TRgba{0, 128, 0, 255}));
 }
 
+TEST(QVIcon, MakeTransparentReachesPngPages)
+{
+    TQVIcon icon;
+    AddPages(icon, {{32, 32, 8}});
+    ASSERT_TRUE(icon.AddImage(MakePngPage(256, 256, true))) << icon.LastError(); // checker, column 0 clear
+    TBytes first = PageBytes(icon, 0);
+    icon.Modified = false;
+    icon.MakeTransparent(1, 6, 2); // a white square
+    EXPECT_TRUE(icon.Modified);
+    TBytes page = PageBytes(icon, 1);
+    ASSERT_TRUE(IsPngPage(page));
+    EXPECT_EQ(FormatOf(icon, 1), (TFormat{256, 256, 32}));
+    TBitmap pixels = DecodePage(page);
+    ASSERT_EQ(pixels.Width(), 256);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            bool white = (x / 4 + y / 4) % 2 != 0;
+            TRgba expected = white || x == 0 ? TRgba{0, 0, 0, 0} : TRgba{0, 0, 0, 255};
+            wrong += pixels.Pixel(x, y) != expected;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(PageBytes(icon, 0), first);
+    // The page as the icon draws it, at a size no page has.
+    TBitmap canvas(512, 512, TPixelFormat::pf32bit);
+    int width = 512, height = 512, bits = 32;
+    icon.Draw(canvas, {0, 0, 512, 512}, width, height, bits);
+    EXPECT_EQ(width, 256);
+    EXPECT_EQ(canvas.Pixel(13, 5).A, 0);   // white in the page
+    EXPECT_EQ(canvas.Pixel(21, 5).A, 255); // black in the page
+}
+
 TEST(QVIcon, PagesFromIconHandlesHaveFourBits)
 {
     for (int bits : {4, 8, 32}) {
@@ -180,6 +228,26 @@ TEST(QVIcon, ConvertedPagesAreAppendedAtTheNewFormat)
     EXPECT_EQ(FormatOf(icon, 1), (TFormat{16, 16, 4}));
     EXPECT_EQ(FormatOf(icon, 2), (TFormat{128, 48, 24}));
     EXPECT_EQ(FormatOf(icon, 3), (TFormat{24, 24, 24}));
+}
+
+TEST(QVIcon, ConvertedPagesComeFromTheirSourcePage)
+{
+    // Two pages of one size with different pixels: a search by format would find the deeper one.
+    TQVIcon icon;
+    ASSERT_TRUE(icon.AddImage(MakeBmpPage(32, 32, 32, 0))) << icon.LastError();
+    ASSERT_TRUE(icon.AddImage(MakeBmpPage(32, 32, 8, 5))) << icon.LastError();
+    struct Case {
+        int source, bits;
+    };
+    for (Case c : {Case{1, 24}, Case{1, 32}, Case{0, 24}, Case{0, 32}}) {
+        ASSERT_TRUE(icon.AddConvertedImage(c.source, 32, 32, c.bits)) << icon.LastError();
+        int added = icon.ImageCount() - 1;
+        EXPECT_EQ(FormatOf(icon, added), (TFormat{32, 32, c.bits}));
+        TBitmap expected = DecodePage(PageBytes(icon, c.source)), other = DecodePage(PageBytes(icon, 1 - c.source));
+        TBitmap converted = DecodePage(PageBytes(icon, added));
+        EXPECT_EQ(DifferingPixels(converted, expected), 0) << "from page " << c.source << " at " << c.bits;
+        EXPECT_GT(DifferingPixels(converted, other), 0) << "from page " << c.source << " at " << c.bits;
+    }
 }
 
 TEST(QVIcon, FailedAdditionsLeaveThePagesAlone)
