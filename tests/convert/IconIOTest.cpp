@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 class IconIOTest : public ::testing::Test {
@@ -91,6 +92,24 @@ TEST_F(IconIOTest, ImportFailures)
     EXPECT_TRUE(io.ImportFiles(list, {dir / "Globe.ico", dir / "broken.png", Picture("Flat.bmp", 10, 10)}, total));
     EXPECT_EQ(total, 2);
     EXPECT_EQ(IconNames(list), (std::vector<std::string>{"Globe", "Flat"}));
+}
+
+TEST_F(IconIOTest, OnlyRegularFilesAreRead)
+{
+    // Each reader path: icon files, libraries, our own picture coders, Magick's.
+    for (const char* name : {"x.ico", "x.icl", "x.ilb", "x.ani", "x.png"}) {
+        std::filesystem::create_directory(dir / "fifo");
+        std::filesystem::create_directory(dir / "device");
+        std::filesystem::path fifo = dir / "fifo" / name, device = dir / "device" / name;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/null", device);
+        for (const std::filesystem::path& path : {fifo, device}) {
+            TQVIconList list;
+            int count = 0;
+            EXPECT_FALSE(io.ImportFile(list, path, count)) << path;
+            EXPECT_EQ(io.LastError, "Cannot open file \"" + path.string() + "\". Not a regular file.") << path;
+        }
+    }
 }
 
 TEST_F(IconIOTest, OpenFilters)
