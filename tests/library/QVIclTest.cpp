@@ -92,6 +92,29 @@ TEST(QVIcl, ReadsBackWhatItWrites)
     EXPECT_EQ(file.size() % 16, 0u);
 }
 
+TEST(QVIcl, IconsWithoutPagesAreNotWritten)
+{
+    TTempDir dir;
+    TQVIconList list;
+    list.Add(MakeIcon("First", {MakeBmpPage(16, 16, 4)}));
+    list.Add(MakeIcon("Empty", {}));
+    list.Add(MakeIcon("Second", {MakeBmpPage(32, 32, 8), MakeBmpPage(16, 16, 8)}));
+    list.Add(MakeIcon("", {}));
+    list.Add(MakeIcon("", {MakeBmpPage(24, 24, 4)}));
+    TQVIcl library;
+    ASSERT_TRUE(library.SaveToFile(dir / "lib.icl", list)) << library.LastError;
+
+    TQVIconList back;
+    int count = 0;
+    ASSERT_TRUE(library.LoadFromFile(dir / "lib.icl", back, count)) << library.LastError;
+    ASSERT_EQ(count, 3);
+    const std::pair<int, const char*> kept[] = {{0, "First"}, {2, "Second"}, {4, "Icon 5"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.Items(i)->Name(), kept[i].second);
+        EXPECT_TRUE(back.Items(i)->SameImages(*list.Items(kept[i].first))) << kept[i].second;
+    }
+}
+
 TEST(QVIcl, AnEmptyListWritesAValidEmptyLibrary)
 {
     TTempDir dir;
