@@ -193,29 +193,34 @@ TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
     EXPECT_EQ(jpeg->OptionValue(), 30);
 }
 
-TEST_F(IconIOTest, ApplicationIconsComeAsSmallAndLargeFourBitPages)
+TEST_F(IconIOTest, ApplicationIconsKeepEveryPageByteForByte)
 {
-    for (int id = 1; id <= 3; ++id)
-        WriteFileBytes(dir / ("i" + std::to_string(id) + ".bin"), MakeBmpPage(48, 48, 32, id));
-    WriteFileBytes(dir / "g1.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 1), 1}}));
-    WriteFileBytes(dir / "g2.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 2), 2}}));
-    WriteFileBytes(dir / "g3.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 3), 3}}));
-    std::filesystem::path dll = BuildDll(dir.Path(), "applet",
-                                         "1 3 \"i1.bin\"\n2 3 \"i2.bin\"\n3 3 \"i3.bin\"\n"
-                                         "1 14 \"g1.bin\"\n2 14 \"g2.bin\"\n3 14 \"g3.bin\"\n",
-                                         "i686");
-    std::filesystem::copy_file(dll, dir / "Display.cpl");
-    TQVIconList list;
-    int count = 0;
-    ASSERT_TRUE(io.ImportFile(list, dir / "Display.cpl", count)) << io.LastError;
-    ASSERT_EQ(count, 3);
-    for (int i = 0; i < 3; ++i) {
-        const TQVIcon& icon = *list.Items(i);
-        EXPECT_EQ(icon.Name(), "Display");
-        ASSERT_EQ(icon.ImageCount(), 2);
-        EXPECT_EQ(icon.Resource().Pages[0].Width, 16);
-        EXPECT_EQ(icon.Resource().Pages[1].Width, 32);
-        EXPECT_EQ(icon.Resource().Pages[0].BitCount, 4);
-        EXPECT_EQ(icon.Resource().Pages[1].BitCount, 4);
+    // Two icons, the first of four pages of every kind, the second of one.
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 8), MakeBmpPage(48, 48, 32, 1, 2),
+                              MakePngPage(256, 256), MakeBmpPage(24, 24, 1)};
+    std::string script;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        WriteFileBytes(dir / ("i" + std::to_string(i + 1) + ".bin"), pages[i]);
+        script += std::to_string(i + 1) + " 3 \"i" + std::to_string(i + 1) + ".bin\"\n";
+    }
+    WriteFileBytes(dir / "g1.bin", MakeGroup({{pages[0], 1}, {pages[1], 2}, {pages[2], 3}, {pages[3], 4}}));
+    WriteFileBytes(dir / "g2.bin", MakeGroup({{pages[4], 5}}));
+    script += "1 14 \"g1.bin\"\n2 14 \"g2.bin\"\n";
+    std::filesystem::path dll = BuildDll(dir.Path(), "applet", script, "i686");
+    for (const char* name : {"Display.cpl", "Calendar.OCX"}) {
+        std::filesystem::copy_file(dll, dir / name);
+        TQVIconList list;
+        int count = 0;
+        ASSERT_TRUE(io.ImportFile(list, dir / name, count)) << io.LastError;
+        ASSERT_EQ(count, 2);
+        std::vector<TBytes> read;
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list.Items(i)->Name(), std::filesystem::path(name).stem());
+            for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
+                read.emplace_back(list.Items(i)->ImageBits(page),
+                                  list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
+        }
+        EXPECT_EQ(list.Items(0)->ImageCount(), 4);
+        EXPECT_EQ(read, pages) << name;
     }
 }
