@@ -2,6 +2,7 @@
 #include "convert/IconIO.h"
 #include "convert/ISeeBitmap.h"
 #include "icon/PageImage.h"
+#include "library/IlbFixture.h"
 #include "library/PeFixture.h"
 
 #include "TestSupport.h"
@@ -12,6 +13,42 @@
 #include <sys/stat.h>
 
 namespace {
+void AddU32(TBytes& to, std::size_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        to.push_back(std::uint8_t(value >> shift));
+}
+
+// An animated cursor whose frames are the icon files given.
+TBytes MakeAnimatedCursor(const std::vector<TBytes>& frames)
+{
+    TBytes list{'f', 'r', 'a', 'm'};
+    for (const TBytes& frame : frames) {
+        list.insert(list.end(), {'i', 'c', 'o', 'n'});
+        AddU32(list, frame.size());
+        list.insert(list.end(), frame.begin(), frame.end());
+        if (frame.size() % 2)
+            list.push_back(0);
+    }
+    TBytes file{'R', 'I', 'F', 'F'};
+    AddU32(file, 4 + 8 + list.size());
+    file.insert(file.end(), {'A', 'C', 'O', 'N', 'L', 'I', 'S', 'T'});
+    AddU32(file, list.size());
+    file.insert(file.end(), list.begin(), list.end());
+    return file;
+}
+
+// The bytes of every page of every icon, in order.
+std::vector<TBytes> PagesOf(const TQVIconList& list)
+{
+    std::vector<TBytes> pages;
+    for (int i = 0; i < list.Count(); ++i)
+        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
+            pages.emplace_back(list.Items(i)->ImageBits(page),
+                               list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
+    return pages;
+}
+
 class IconIOTest : public ::testing::Test {
 protected:
     void SetUp() override { io.Initialize(dir / "VexilonPro.ini"); }
@@ -94,10 +131,64 @@ TEST_F(IconIOTest, ImportFailures)
     EXPECT_EQ(IconNames(list), (std::vector<std::string>{"Globe", "Flat"}));
 }
 
+TEST_F(IconIOTest, FilesWithoutAKnownExtensionAreReadByTheirContent)
+{
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakePngPage(32, 32)};
+    WriteFileBytes(dir / "i1.bin", pages[0]);
+    WriteFileBytes(dir / "i2.bin", pages[1]);
+    WriteFileBytes(dir / "g1.bin", MakeGroup({{pages[0], 1}, {pages[1], 2}}));
+    TBytes dll = ReadFileBytes(BuildDll(dir.Path(), "stub", "1 3 \"i1.bin\"\n2 3 \"i2.bin\"\n1 14 \"g1.bin\"\n", "i686"));
+    TBytes cursor = MakeBmpPage(32, 32, 1);
+    struct Case {
+        const char* file;
+        TBytes bytes;
+        std::vector<std::string> names;
+        std::vector<TBytes> pages; // byte for byte; for pictures, each page's width
+        std::vector<int> widths = {};
+    };
+    const Case cases[] = {
+        {"setup", dll, {"setup 001"}, pages},
+        {"sound.drv", dll, {"sound 001"}, pages},
+        {"stars.scr", dll, {"stars 001"}, pages},
+        {"shell.dll.mui", dll, {"shell.dll 001"}, pages},
+        {"filter.ax", dll, {"filter 001"}, pages},
+        {"disk.sys", dll, {"disk 001"}, pages},
+        {"Globe.ico.bak", MakeIconFile(pages), {"Globe.ico"}, pages},
+        {"pointer", MakeIconFile({cursor}, 2), {"pointer"}, {cursor}},
+        {"library", MakeIlb(1, {{{pages[0]}, "Kept"}}), {"Kept"}, {pages[0]}},
+        {"busy.dat", MakeAnimatedCursor({MakeIconFile({MakeBmpPage(24, 24, 8)}), MakeIconFile({cursor})}),
+         {"busy_1", "busy_2"}, {}, {24, 32}},
+        {"photo", MakePngPage(40, 30), {"photo"}, {}, {40}},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / c.file, c.bytes);
+        TQVIconList list;
+        int count = 0;
+        if (!io.ImportFile(list, dir / c.file, count)) {
+            ADD_FAILURE() << c.file << ": " << io.LastError;
+            continue;
+        }
+        EXPECT_EQ(IconNames(list), c.names) << c.file;
+        if (c.widths.empty()) {
+            EXPECT_EQ(PagesOf(list), c.pages) << c.file;
+            continue;
+        }
+        std::vector<int> widths;
+        for (int i = 0; i < list.Count(); ++i)
+            widths.push_back(list.Items(i)->Resource().Pages[0].Width);
+        EXPECT_EQ(widths, c.widths) << c.file;
+    }
+    TQVIconList list;
+    int count = 0;
+    WriteFileBytes(dir / "notes", {'N', 'o', 't', 'e', 's', '\n'});
+    EXPECT_FALSE(io.ImportFile(list, dir / "notes", count));
+    EXPECT_EQ(io.LastError, "Not support this file.");
+}
+
 TEST_F(IconIOTest, OnlyRegularFilesAreRead)
 {
     // Each reader path: icon files, libraries, our own picture coders, Magick's.
-    for (const char* name : {"x.ico", "x.icl", "x.ilb", "x.ani", "x.png"}) {
+    for (const char* name : {"x.ico", "x.icl", "x.ilb", "x.ani", "x.png", "x"}) {
         std::filesystem::create_directory(dir / "fifo");
         std::filesystem::create_directory(dir / "device");
         std::filesystem::path fifo = dir / "fifo" / name, device = dir / "device" / name;
