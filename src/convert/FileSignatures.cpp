@@ -63,6 +63,8 @@ constexpr TSignature kSignatures[] = {
     {0, "BM", "BMP", IsBitmap},
     {0, "II*\0"sv, "TIF"},
     {0, "MM\0*"sv, "TIF"},
+    {0, "II+\0"sv, "TIF"}, // BigTIFF
+    {0, "MM\0+"sv, "TIF"},
     {0, "8BPS", "PSD"},
     {0, "\x59\xA6\x6A\x95", "RAS"},
     {0, "\x01\xDA", "SGI", IsSgi},
