@@ -73,7 +73,7 @@ TIconImport* TIconIO::FindImporter(std::string_view extension) const
 
 TIconImport* TIconIO::FindImporterByContent(const std::filesystem::path& fileName) const
 {
-    RequireRegularFile(fileName); // a FIFO would block the read
+    RequireRegularFile(fileName); // a FIFO or a device says so, not "Not support this file."
     std::vector<std::uint8_t> head;
     try {
         head = ReadFileHead(fileName, kSignatureBytes);
