@@ -1,6 +1,8 @@
 #include "convert/ISeeBitmap.h"
 
+#include "common/Error.h"
 #include "common/Text.h"
+#include "platform/MappedFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +33,7 @@ bool TISeeBitmap::SavableDepths(std::string_view extension, std::uint8_t& depths
     return true;
 }
 
-void TISeeBitmap::LoadFromFile(const std::filesystem::path& fileName)
+void TISeeBitmap::LoadFromFile(const std::filesystem::path& fileName, std::string_view extension)
 {
     static_cast<TBitmap&>(*this) = TBitmap();
     SubImages.clear();
@@ -42,11 +44,14 @@ void TISeeBitmap::LoadFromFile(const std::filesystem::path& fileName)
         ErrorText = "File name is empty.";
         return;
     }
-    const TISeeImageIO* format = FindImageFormat(fileName.extension().string());
+    std::string ownExtension = fileName.extension().string();
+    const TISeeImageIO* format = FindImageFormat(extension.empty() ? std::string_view(ownExtension) : extension);
     if (!format) {
         ErrorText = "Not support this file type.";
         return;
     }
+    if (!CatchAtEdge(ErrorText, [&] { RequireRegularFile(fileName); }))
+        return;
     std::vector<TLoadedPicture> pictures;
     int code = format->Reader(fileName, pictures);
     if (code == rcOk && pictures.empty())

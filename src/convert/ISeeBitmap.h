@@ -30,9 +30,10 @@ public:
     // false when the format is not in the table.
     static bool SavableDepths(std::string_view extension, std::uint8_t& depths, std::uint8_t& defaultIndex);
 
-    // Replaces the picture and its sub-pictures by the file's; on failure the bitmap
-    // is empty and ErrorText says why. Depths 1 to 4 give a 4-bit bitmap.
-    void LoadFromFile(const std::filesystem::path& fileName);
+    // Replaces the picture and its sub-pictures by the file's, read in the format of the
+    // extension given, else of the file's own; on failure the bitmap is empty and
+    // ErrorText says why. Depths 1 to 4 give a 4-bit bitmap.
+    void LoadFromFile(const std::filesystem::path& fileName, std::string_view extension = {});
     // Writes the picture in the format of the extension; false with ErrorText on failure.
     bool SaveToFile(std::string_view extension, const std::filesystem::path& fileName);
 

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "convert/FileSignatures.h"
 #include "convert/IconExport_Icl.h"
 #include "convert/IconExport_Icon.h"
 #include "convert/IconExport_Imagefile.h"
@@ -12,6 +13,7 @@
 #include "convert/IconImport_Imagefile.h"
 #include "convert/IconImport_ScnCap.h"
 #include "convert/ImageFormats.h"
+#include "platform/MappedFile.h"
 
 namespace {
 bool MatchesExtension(std::string_view wanted, const std::string& extension)
@@ -69,6 +71,18 @@ TIconImport* TIconIO::FindImporter(std::string_view extension) const
     return nullptr;
 }
 
+TIconImport* TIconIO::FindImporterByContent(const std::filesystem::path& fileName) const
+{
+    RequireRegularFile(fileName); // a FIFO or a device says so, not "Not support this file."
+    std::vector<std::uint8_t> head;
+    try {
+        head = ReadFileHead(fileName, kSignatureBytes);
+    } catch (const EVexilonError&) {
+        return nullptr;
+    }
+    return FindImporter(ExtensionBySignature(head));
+}
+
 TIconExport* TIconIO::FindExporter(std::string_view extension) const
 {
     if (extension.empty())
@@ -85,6 +99,8 @@ bool TIconIO::ImportFile(TQVIconList& list, const std::filesystem::path& fileNam
     return CatchAtEdge(LastError, [&] {
         std::string extension = fileName.extension().string();
         TIconImport* importer = FindImporter(extension.empty() ? extension : extension.substr(1));
+        if (!importer)
+            importer = FindImporterByContent(fileName);
         if (!importer)
             Fail("Not support this file.");
         if (importer->Flags & TIconImport::kImageSource) {

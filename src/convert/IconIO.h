@@ -30,9 +30,14 @@ public:
 
     // By main or further extension, letter case ignored, with or without the dot.
     TIconImport* FindImporter(std::string_view extension) const;
+    // By the signature in the file's first bytes; none when nothing matches or the
+    // file cannot be read. Throws when the file is there but not a regular file.
+    TIconImport* FindImporterByContent(const std::filesystem::path& fileName) const;
     // By main extension only.
     TIconExport* FindExporter(std::string_view extension) const;
 
+    // With the importer of the file's extension or, when no importer has it, of its
+    // content.
     bool ImportFile(TQVIconList& list, const std::filesystem::path& fileName, int& count);
     // Imports each file; one that fails does not stop the others nor fail the whole.
     bool ImportFiles(TQVIconList& list, const std::vector<std::filesystem::path>& fileNames, int& total);

@@ -1,7 +1,7 @@
 #pragma once
-// The importer of control panel applets and ActiveX controls (CPL, OCX): each icon
-// group becomes an icon of two 4-bit pages, 16 x 16 then 32 x 32, as the shell's
-// small and large icons would give them; every icon is named after the file.
+// The importer of control panel applets and ActiveX controls (CPL, OCX): read as
+// the executables they are, each icon group becomes an icon with all its pages, byte
+// for byte; every icon is named after the file.
 #include "convert/IconImport.h"
 
 class TIconImport_Apps : public TIconImport {

@@ -13,7 +13,7 @@ bool TIconImport_Imagefile::GetImage(const std::filesystem::path& fileName, int&
     std::error_code error;
     auto time = std::filesystem::last_write_time(fileName, error);
     if (fileName != loadedName_ || time != loadedTime_ || loaded_.Width() == 0) {
-        loaded_.LoadFromFile(fileName);
+        loaded_.LoadFromFile(fileName, Extension); // the file may have come here by its content
         loadedName_ = loaded_.Width() ? fileName : std::filesystem::path();
         loadedTime_ = time;
     }

@@ -3,12 +3,13 @@
 // format from the content, or write PNG in place of a format it cannot write.
 #include "convert/ImageCoders.h"
 
+#include "common/Error.h"
 #include "icon/ColorReduction.h"
+#include "platform/MappedFile.h"
 
 #include <Magick++.h>
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
 
@@ -166,16 +167,13 @@ int ReadImages(std::vector<Magick::Image>& frames, std::vector<TLoadedPicture>& 
 int MagickRead(const std::string& coder, const std::filesystem::path& file, std::vector<TLoadedPicture>& pictures)
 {
     InitialiseMagick();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return rcReadWriteFailed;
     if (!CoderCan(coder, false))
         return rcNotSupportType;
-    std::vector<std::uint8_t> head(32, 0);
-    {
-        std::ifstream in(file, std::ios::binary);
-        in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-        head.resize(std::size_t(in.gcount()));
+    std::vector<std::uint8_t> head;
+    try {
+        head = ReadFileHead(file, 32); // also refuses what is not a regular file
+    } catch (const EVexilonError&) {
+        return rcReadWriteFailed;
     }
     try {
         // Warnings on reading (a short last row, an unknown chunk) leave a usable picture.

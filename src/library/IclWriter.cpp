@@ -90,10 +90,16 @@ TGroupFields GroupFieldsOf(const TIconPage& page)
 
 std::vector<std::uint8_t> BuildIclFile(const TQVIconList& list, std::uint32_t day)
 {
+    // An icon without pages would be a group that readers drop while its name stays in
+    // the names table, handing every later icon its neighbour's name: it is left out.
+    std::vector<const TQVIcon*> icons;
     std::vector<std::string> names{"ICL"};
     std::uint64_t pages = 0, pageBytes = 0, namesSize = 1;
     for (int i = 0; i < list.Count(); ++i) {
         const TQVIcon& icon = *list.Items(i);
+        if (icon.ImageCount() == 0)
+            continue;
+        icons.push_back(&icon);
         std::string name = Trimmed(icon.Name());
         names.push_back(name.empty() ? "Icon " + std::to_string(i + 1) : name.substr(0, 255));
         pages += std::uint64_t(icon.ImageCount());
@@ -104,7 +110,7 @@ std::vector<std::uint8_t> BuildIclFile(const TQVIconList& list, std::uint32_t da
     }
     for (const std::string& name : names)
         namesSize += 1 + name.size();
-    const std::uint64_t n = std::uint64_t(list.Count()), p = pages, all = n + p;
+    const std::uint64_t n = icons.size(), p = pages, all = n + p;
     // Pages are numbered 1 ... P in 16-bit group entries.
     if (p > 0xFFFF || n > 0xFFFF)
         Fail("Too many icons or images for an icon library.");
@@ -152,19 +158,19 @@ std::vector<std::uint8_t> BuildIclFile(const TQVIconList& list, std::uint32_t da
         out.U32(0);
         address += bytes;
     };
-    for (int i = 0; i < list.Count(); ++i)
-        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
-            dataEntry(list.Items(i)->ImageSize(page));
-    for (int i = 0; i < list.Count(); ++i)
-        dataEntry(6 + 14 * std::uint64_t(list.Items(i)->ImageCount()));
+    for (const TQVIcon* icon : icons)
+        for (int page = 0; page < icon->ImageCount(); ++page)
+            dataEntry(icon->ImageSize(page));
+    for (const TQVIcon* icon : icons)
+        dataEntry(6 + 14 * std::uint64_t(icon->ImageCount()));
     dataEntry(namesSize);
 
-    for (int i = 0; i < list.Count(); ++i)
-        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
-            out.Bytes({list.Items(i)->ImageBits(page), list.Items(i)->ImageSize(page)});
+    for (const TQVIcon* icon : icons)
+        for (int page = 0; page < icon->ImageCount(); ++page)
+            out.Bytes({icon->ImageBits(page), icon->ImageSize(page)});
     std::uint16_t pageNumber = 1;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TQVIcon& icon = *list.Items(i);
+    for (const TQVIcon* written : icons) {
+        const TQVIcon& icon = *written;
         out.U16(0);
         out.U16(1);
         out.U16(static_cast<std::uint16_t>(icon.ImageCount()));

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-void ApplyNamesTable(std::span<const std::uint8_t> table, TQVIconList& list, int firstIcon)
+void ApplyNamesTable(std::span<const std::uint8_t> table, TQVIconList& list, int firstIcon, std::size_t ordinalBytes)
 {
     bool naming = false;
     int next = firstIcon;
@@ -14,7 +14,7 @@ void ApplyNamesTable(std::span<const std::uint8_t> table, TQVIconList& list, int
         if (length == 0 || length > table.size() - position - 1)
             return;
         std::string_view entry(reinterpret_cast<const char*>(table.data() + position + 1), length);
-        position += 1 + length;
+        position += 1 + length + ordinalBytes;
         if (naming)
             list.Items(next++)->SetName(NameFromFileBytes(entry));
         else

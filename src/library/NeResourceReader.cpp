@@ -98,6 +98,6 @@ int ReadNeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
             list.Add(std::move(icon));
     }
     if (names && names < bytes.size())
-        ApplyNamesTable(bytes.subspan(names), list, first);
+        ApplyNamesTable(bytes.subspan(names), list, first, 2);
     return list.Count() - first;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
 
 TEST(VxiconInfo, ListsPagesOfOneOrSeveralFiles)
 {
@@ -37,4 +38,21 @@ TEST(VxiconInfo, DamagedFileGivesTheReadersText)
     EXPECT_EQ(RunInfo({(dir / "bad.ico").string()}, out, err), 1);
     EXPECT_EQ(err.str(), "vxicon: " + (dir / "bad.ico").string() + ": This file is not icon file.\n");
     EXPECT_EQ(out.str(), "");
+}
+
+TEST(VxiconInfo, InfoAndListRefuseWhatIsNotARegularFile)
+{
+    TTempDir dir;
+    std::filesystem::create_directory(dir / "device");
+    std::filesystem::path fifo = dir / "x.ico", device = dir / "device" / "x.ico";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", device);
+    for (auto* command : {&RunInfo, &RunList})
+        for (const std::filesystem::path& path : {fifo, device}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(command({path.string()}, out, err), 1);
+            EXPECT_EQ(err.str(), "vxicon: " + path.string() + ": Cannot open file \"" + path.string() +
+                                     "\". Not a regular file.\n");
+            EXPECT_EQ(out.str(), "");
+        }
 }

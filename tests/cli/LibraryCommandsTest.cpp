@@ -64,3 +64,12 @@ TEST(VxiconLibraries, UnreadableFilesAreReportedAndTheRestProcessed)
     EXPECT_EQ(err.str(), "vxicon: " + text + ": Unrecognised file format\n");
     EXPECT_EQ(out.str(), globe + "\t0\tGlobe\t16x16x4\n");
 }
+
+TEST(VxiconLibraries, FilesWithoutAKnownExtensionAreListedByTheirContent)
+{
+    TTempDir dir;
+    WriteFileBytes(dir / "Globe", MakeIconFile({MakeBmpPage(16, 16, 4), MakePngPage(256, 256)}));
+    WriteFileBytes(dir / "Arrow.cursor", MakeIconFile({MakeBmpPage(32, 32, 1)}, 2));
+    std::string globe = (dir / "Globe").string(), arrow = (dir / "Arrow.cursor").string();
+    EXPECT_EQ(ListOf({globe, arrow}), globe + "\t0\tGlobe\t16x16x4 256x256x32\n" + arrow + "\t0\tArrow\t32x32x1\n");
+}

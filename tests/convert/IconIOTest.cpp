@@ -2,6 +2,7 @@
 #include "convert/IconIO.h"
 #include "convert/ISeeBitmap.h"
 #include "icon/PageImage.h"
+#include "library/IlbFixture.h"
 #include "library/PeFixture.h"
 
 #include "TestSupport.h"
@@ -9,8 +10,45 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
+void AddU32(TBytes& to, std::size_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        to.push_back(std::uint8_t(value >> shift));
+}
+
+// An animated cursor whose frames are the icon files given.
+TBytes MakeAnimatedCursor(const std::vector<TBytes>& frames)
+{
+    TBytes list{'f', 'r', 'a', 'm'};
+    for (const TBytes& frame : frames) {
+        list.insert(list.end(), {'i', 'c', 'o', 'n'});
+        AddU32(list, frame.size());
+        list.insert(list.end(), frame.begin(), frame.end());
+        if (frame.size() % 2)
+            list.push_back(0);
+    }
+    TBytes file{'R', 'I', 'F', 'F'};
+    AddU32(file, 4 + 8 + list.size());
+    file.insert(file.end(), {'A', 'C', 'O', 'N', 'L', 'I', 'S', 'T'});
+    AddU32(file, list.size());
+    file.insert(file.end(), list.begin(), list.end());
+    return file;
+}
+
+// The bytes of every page of every icon, in order.
+std::vector<TBytes> PagesOf(const TQVIconList& list)
+{
+    std::vector<TBytes> pages;
+    for (int i = 0; i < list.Count(); ++i)
+        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
+            pages.emplace_back(list.Items(i)->ImageBits(page),
+                               list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
+    return pages;
+}
+
 class IconIOTest : public ::testing::Test {
 protected:
     void SetUp() override { io.Initialize(dir / "VexilonPro.ini"); }
@@ -127,6 +165,78 @@ TEST_F(IconIOTest, ImportFailures)
     EXPECT_EQ(IconNames(list), (std::vector<std::string>{"Globe", "Flat"}));
 }
 
+TEST_F(IconIOTest, FilesWithoutAKnownExtensionAreReadByTheirContent)
+{
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakePngPage(32, 32)};
+    WriteFileBytes(dir / "i1.bin", pages[0]);
+    WriteFileBytes(dir / "i2.bin", pages[1]);
+    WriteFileBytes(dir / "g1.bin", MakeGroup({{pages[0], 1}, {pages[1], 2}}));
+    TBytes dll = ReadFileBytes(BuildDll(dir.Path(), "stub", "1 3 \"i1.bin\"\n2 3 \"i2.bin\"\n1 14 \"g1.bin\"\n", "i686"));
+    TBytes cursor = MakeBmpPage(32, 32, 1);
+    struct Case {
+        const char* file;
+        TBytes bytes;
+        std::vector<std::string> names;
+        std::vector<TBytes> pages; // byte for byte; for pictures, each page's width
+        std::vector<int> widths = {};
+    };
+    const Case cases[] = {
+        {"setup", dll, {"setup 001"}, pages},
+        {"sound.drv", dll, {"sound 001"}, pages},
+        {"stars.scr", dll, {"stars 001"}, pages},
+        {"shell.dll.mui", dll, {"shell.dll 001"}, pages},
+        {"filter.ax", dll, {"filter 001"}, pages},
+        {"disk.sys", dll, {"disk 001"}, pages},
+        {"Globe.ico.bak", MakeIconFile(pages), {"Globe.ico"}, pages},
+        {"pointer", MakeIconFile({cursor}, 2), {"pointer"}, {cursor}},
+        {"library", MakeIlb(1, {{{pages[0]}, "Kept"}}), {"Kept"}, {pages[0]}},
+        {"busy.dat", MakeAnimatedCursor({MakeIconFile({MakeBmpPage(24, 24, 8)}), MakeIconFile({cursor})}),
+         {"busy_1", "busy_2"}, {}, {24, 32}},
+        {"photo", MakePngPage(40, 30), {"photo"}, {}, {40}},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(dir / c.file, c.bytes);
+        TQVIconList list;
+        int count = 0;
+        if (!io.ImportFile(list, dir / c.file, count)) {
+            ADD_FAILURE() << c.file << ": " << io.LastError;
+            continue;
+        }
+        EXPECT_EQ(IconNames(list), c.names) << c.file;
+        if (c.widths.empty()) {
+            EXPECT_EQ(PagesOf(list), c.pages) << c.file;
+            continue;
+        }
+        std::vector<int> widths;
+        for (int i = 0; i < list.Count(); ++i)
+            widths.push_back(list.Items(i)->Resource().Pages[0].Width);
+        EXPECT_EQ(widths, c.widths) << c.file;
+    }
+    TQVIconList list;
+    int count = 0;
+    WriteFileBytes(dir / "notes", {'N', 'o', 't', 'e', 's', '\n'});
+    EXPECT_FALSE(io.ImportFile(list, dir / "notes", count));
+    EXPECT_EQ(io.LastError, "Not support this file.");
+}
+
+TEST_F(IconIOTest, OnlyRegularFilesAreRead)
+{
+    // Each reader path: icon files, libraries, our own picture coders, Magick's.
+    for (const char* name : {"x.ico", "x.icl", "x.ilb", "x.ani", "x.png", "x"}) {
+        std::filesystem::create_directory(dir / "fifo");
+        std::filesystem::create_directory(dir / "device");
+        std::filesystem::path fifo = dir / "fifo" / name, device = dir / "device" / name;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::filesystem::create_symlink("/dev/null", device);
+        for (const std::filesystem::path& path : {fifo, device}) {
+            TQVIconList list;
+            int count = 0;
+            EXPECT_FALSE(io.ImportFile(list, path, count)) << path;
+            EXPECT_EQ(io.LastError, "Cannot open file \"" + path.string() + "\". Not a regular file.") << path;
+        }
+    }
+}
+
 TEST_F(IconIOTest, OpenFilters)
 {
     std::string masks;
@@ -208,29 +318,34 @@ TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
     EXPECT_EQ(jpeg->OptionValue(), 30);
 }
 
-TEST_F(IconIOTest, ApplicationIconsComeAsSmallAndLargeFourBitPages)
+TEST_F(IconIOTest, ApplicationIconsKeepEveryPageByteForByte)
 {
-    for (int id = 1; id <= 3; ++id)
-        WriteFileBytes(dir / ("i" + std::to_string(id) + ".bin"), MakeBmpPage(48, 48, 32, id));
-    WriteFileBytes(dir / "g1.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 1), 1}}));
-    WriteFileBytes(dir / "g2.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 2), 2}}));
-    WriteFileBytes(dir / "g3.bin", MakeGroup({{MakeBmpPage(48, 48, 32, 3), 3}}));
-    std::filesystem::path dll = BuildDll(dir.Path(), "applet",
-                                         "1 3 \"i1.bin\"\n2 3 \"i2.bin\"\n3 3 \"i3.bin\"\n"
-                                         "1 14 \"g1.bin\"\n2 14 \"g2.bin\"\n3 14 \"g3.bin\"\n",
-                                         "i686");
-    std::filesystem::copy_file(dll, dir / "Display.cpl");
-    TQVIconList list;
-    int count = 0;
-    ASSERT_TRUE(io.ImportFile(list, dir / "Display.cpl", count)) << io.LastError;
-    ASSERT_EQ(count, 3);
-    for (int i = 0; i < 3; ++i) {
-        const TQVIcon& icon = *list.Items(i);
-        EXPECT_EQ(icon.Name(), "Display");
-        ASSERT_EQ(icon.ImageCount(), 2);
-        EXPECT_EQ(icon.Resource().Pages[0].Width, 16);
-        EXPECT_EQ(icon.Resource().Pages[1].Width, 32);
-        EXPECT_EQ(icon.Resource().Pages[0].BitCount, 4);
-        EXPECT_EQ(icon.Resource().Pages[1].BitCount, 4);
+    // Two icons, the first of four pages of every kind, the second of one.
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 8), MakeBmpPage(48, 48, 32, 1, 2),
+                              MakePngPage(256, 256), MakeBmpPage(24, 24, 1)};
+    std::string script;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        WriteFileBytes(dir / ("i" + std::to_string(i + 1) + ".bin"), pages[i]);
+        script += std::to_string(i + 1) + " 3 \"i" + std::to_string(i + 1) + ".bin\"\n";
+    }
+    WriteFileBytes(dir / "g1.bin", MakeGroup({{pages[0], 1}, {pages[1], 2}, {pages[2], 3}, {pages[3], 4}}));
+    WriteFileBytes(dir / "g2.bin", MakeGroup({{pages[4], 5}}));
+    script += "1 14 \"g1.bin\"\n2 14 \"g2.bin\"\n";
+    std::filesystem::path dll = BuildDll(dir.Path(), "applet", script, "i686");
+    for (const char* name : {"Display.cpl", "Calendar.OCX"}) {
+        std::filesystem::copy_file(dll, dir / name);
+        TQVIconList list;
+        int count = 0;
+        ASSERT_TRUE(io.ImportFile(list, dir / name, count)) << io.LastError;
+        ASSERT_EQ(count, 2);
+        std::vector<TBytes> read;
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list.Items(i)->Name(), std::filesystem::path(name).stem());
+            for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
+                read.emplace_back(list.Items(i)->ImageBits(page),
+                                  list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
+        }
+        EXPECT_EQ(list.Items(0)->ImageCount(), 4);
+        EXPECT_EQ(read, pages) << name;
     }
 }

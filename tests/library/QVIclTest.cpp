@@ -92,6 +92,29 @@ TEST(QVIcl, ReadsBackWhatItWrites)
     EXPECT_EQ(file.size() % 16, 0u);
 }
 
+TEST(QVIcl, IconsWithoutPagesAreNotWritten)
+{
+    TTempDir dir;
+    TQVIconList list;
+    list.Add(MakeIcon("First", {MakeBmpPage(16, 16, 4)}));
+    list.Add(MakeIcon("Empty", {}));
+    list.Add(MakeIcon("Second", {MakeBmpPage(32, 32, 8), MakeBmpPage(16, 16, 8)}));
+    list.Add(MakeIcon("", {}));
+    list.Add(MakeIcon("", {MakeBmpPage(24, 24, 4)}));
+    TQVIcl library;
+    ASSERT_TRUE(library.SaveToFile(dir / "lib.icl", list)) << library.LastError;
+
+    TQVIconList back;
+    int count = 0;
+    ASSERT_TRUE(library.LoadFromFile(dir / "lib.icl", back, count)) << library.LastError;
+    ASSERT_EQ(count, 3);
+    const std::pair<int, const char*> kept[] = {{0, "First"}, {2, "Second"}, {4, "Icon 5"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.Items(i)->Name(), kept[i].second);
+        EXPECT_TRUE(back.Items(i)->SameImages(*list.Items(kept[i].first))) << kept[i].second;
+    }
+}
+
 TEST(QVIcl, AnEmptyListWritesAValidEmptyLibrary)
 {
     TTempDir dir;
@@ -134,9 +157,17 @@ TEST(QVIcl, AFailedSaveLeavesTheOldLibraryUntouched)
         EXPECT_EQ(entry.path().filename(), "lib.icl") << "a temporary file was left behind";
 }
 
-// A 16-bit library: an MZ stub, the NE header at 64, a resource table with 16-byte
-// alignment holding two pages and one group, and a resident-name table.
-TBytes MakeNeFile(const std::vector<TBytes>& pages, const std::vector<std::string>& residentNames)
+// An icon group of a 16-bit library: named by a string, or numbered when Name is empty.
+struct TNeGroup {
+    std::string Name;
+    std::vector<TBytes> Pages;
+};
+
+// A 16-bit library laid out as real ones are: an MZ stub, the NE header at 64, the
+// resource table (16-byte alignment; the icon images, then the groups, then the
+// names of named resources) and the resident-name table, every name of it followed by
+// its 2-byte ordinal (0 for the module name), then the resources' data.
+TBytes MakeNeFile(const std::vector<TNeGroup>& groups, const std::vector<std::string>& residentNames)
 {
     TBytes file(64, 0);
     file[0] = 'M';
@@ -147,9 +178,9 @@ TBytes MakeNeFile(const std::vector<TBytes>& pages, const std::vector<std::strin
     header[1] = 'E';
     const std::size_t tableAt = 64; // from the NE header
     header[36] = std::uint8_t(tableAt);
-    TBytes table{4, 0}; // alignment shift: 16-byte units
-    TBytes data;
-    std::size_t dataStart = 64 + 64 + 256; // past the header, the table and the names
+    const std::size_t dataStart = 64 + 64 + 512; // past the header and both tables
+    TBytes table{4, 0};                          // alignment shift: 16-byte units
+    TBytes data, resourceNames;
     auto place = [&](const TBytes& bytes) {
         while ((dataStart + data.size()) % 16)
             data.push_back(0);
@@ -157,34 +188,59 @@ TBytes MakeNeFile(const std::vector<TBytes>& pages, const std::vector<std::strin
         data.insert(data.end(), bytes.begin(), bytes.end());
         return std::uint16_t(at / 16);
     };
-    auto record = [&](std::uint16_t offset, std::uint16_t id) {
-        TBytes r{std::uint8_t(offset), std::uint8_t(offset >> 8), 0, 0, 0, 0, std::uint8_t(id), std::uint8_t(id >> 8),
-                 0, 0, 0, 0};
-        table.insert(table.end(), r.begin(), r.end());
+    auto add = [](TBytes& to, unsigned value) { to.insert(to.end(), {std::uint8_t(value), std::uint8_t(value >> 8)}); };
+    auto typeRecord = [&](unsigned type, std::size_t count) {
+        add(table, type);
+        add(table, unsigned(count));
+        table.insert(table.end(), 4, 0);
     };
-    TBytes group{0, 0, 1, 0, std::uint8_t(pages.size()), 0};
-    std::vector<std::uint16_t> pageOffsets;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        pageOffsets.push_back(place(pages[i]));
-        std::uint32_t size = std::uint32_t(pages[i].size());
-        TBytes entry{0, 0, 0, 0, 1, 0, 4, 0, std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16), 0,
-                     std::uint8_t(i + 1), 0};
-        group.insert(group.end(), entry.begin(), entry.end());
+    auto record = [&](std::uint16_t offset, unsigned id) {
+        add(table, offset);
+        add(table, 0);      // length, not read
+        add(table, 0x1C30); // flags: moveable, pure, discardable
+        add(table, id);
+        table.insert(table.end(), 4, 0);
+    };
+    std::vector<std::uint16_t> pageOffsets, groupOffsets;
+    unsigned pageId = 0;
+    for (const TNeGroup& group : groups) {
+        TBytes directory{0, 0, 1, 0};
+        add(directory, unsigned(group.Pages.size()));
+        for (const TBytes& page : group.Pages) {
+            pageOffsets.push_back(place(page));
+            std::uint32_t size = std::uint32_t(page.size());
+            directory.insert(directory.end(), {0, 0, 0, 0, 1, 0, 4, 0, std::uint8_t(size), std::uint8_t(size >> 8),
+                                               std::uint8_t(size >> 16), 0});
+            add(directory, ++pageId);
+        }
+        groupOffsets.push_back(place(directory));
     }
-    std::uint16_t groupOffset = place(group);
-    table.insert(table.end(), {0x03, 0x80, std::uint8_t(pages.size()), 0, 0, 0, 0, 0});
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        record(pageOffsets[i], std::uint16_t(0x8000 + i + 1));
-    table.insert(table.end(), {0x0E, 0x80, 1, 0, 0, 0, 0, 0});
-    record(groupOffset, 0x8001);
-    table.insert(table.end(), {0, 0});
+    typeRecord(0x8003, pageOffsets.size());
+    for (std::size_t i = 0; i < pageOffsets.size(); ++i)
+        record(pageOffsets[i], unsigned(0x8000 + i + 1));
+    typeRecord(0x800E, groups.size());
+    std::size_t namesAt = 2 + 8 + 12 * pageOffsets.size() + 8 + 12 * groups.size() + 2;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::string& name = groups[i].Name;
+        record(groupOffsets[i], name.empty() ? unsigned(0x8000 + i + 1) : unsigned(namesAt + resourceNames.size()));
+        if (!name.empty()) {
+            resourceNames.push_back(std::uint8_t(name.size()));
+            resourceNames.insert(resourceNames.end(), name.begin(), name.end());
+        }
+    }
+    add(table, 0);
+    table.insert(table.end(), resourceNames.begin(), resourceNames.end());
+    table.push_back(0);
     header[38] = std::uint8_t(tableAt + table.size());
+    unsigned ordinal = 0;
     for (const std::string& name : residentNames) {
         table.push_back(std::uint8_t(name.size()));
         table.insert(table.end(), name.begin(), name.end());
+        add(table, ordinal++);
     }
     table.push_back(0);
-    table.resize(256, 0);
+    EXPECT_LE(table.size(), 512u);
+    table.resize(512, 0);
     file.insert(file.end(), header.begin(), header.end());
     file.insert(file.end(), table.begin(), table.end());
     file.insert(file.end(), data.begin(), data.end());
@@ -194,22 +250,28 @@ TBytes MakeNeFile(const std::vector<TBytes>& pages, const std::vector<std::strin
 TEST(QVIcl, ReadsSixteenBitLibraries)
 {
     TTempDir dir;
-    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 4)};
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"ICL", "Old icon"}, "Old icon"},
-        {{"OTHER", "Old icon"}, "old 001"}, // a module name other than ICL names nothing
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 4), MakeBmpPage(48, 48, 8)};
+    std::vector<TNeGroup> groups{{"", {pages[0], pages[1]}}, {"", {pages[2]}}};
+    const std::pair<std::vector<std::string>, std::vector<std::string>> cases[] = {
+        {{"ICL", "Old icon", "Older icon"}, {"Old icon", "Older icon"}},
+        {{"icl", "Old icon"}, {"Old icon", "old 002"}},
+        {{"OTHER", "Old icon", "Older icon"}, {"old 001", "old 002"}}, // a module name other than ICL names nothing
     };
-    for (const auto& [residentNames, expectedName] : cases) {
-        WriteFileBytes(dir / "old.icl", MakeNeFile(pages, residentNames));
+    for (const auto& [residentNames, expectedNames] : cases) {
+        WriteFileBytes(dir / "old.icl", MakeNeFile(groups, residentNames));
         TQVIconList list;
         TQVIcl library;
         int count = 0;
         ASSERT_TRUE(library.LoadFromFile(dir / "old.icl", list, count)) << library.LastError;
-        ASSERT_EQ(count, 1);
-        const TQVIcon& icon = *list.Items(0);
-        ASSERT_EQ(icon.ImageCount(), 2);
-        EXPECT_EQ(TBytes(icon.ImageBits(1), icon.ImageBits(1) + icon.ImageSize(1)), pages[1]);
-        EXPECT_EQ(icon.Name(), expectedName);
+        ASSERT_EQ(count, 2);
+        EXPECT_EQ(IconNames(list), expectedNames);
+        std::vector<TBytes> read;
+        for (int i = 0; i < 2; ++i)
+            for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
+                read.emplace_back(list.Items(i)->ImageBits(page),
+                                  list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
+        EXPECT_EQ(read, pages);
+        EXPECT_EQ(list.Items(0)->ImageCount(), 2);
     }
 }
 
