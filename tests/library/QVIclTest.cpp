@@ -69,6 +69,15 @@ TEST(QVIcl, WritesTheLibraryLayout)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&file[namesAt]), 11), std::string("\003ICL\005Globe", 10) + '\0');
 }
 
+static void SaveAndReadBack(const std::filesystem::path& file, const TQVIconList& list, TQVIconList& back)
+{
+    TQVIcl library;
+    ASSERT_TRUE(library.SaveToFile(file, list)) << library.LastError;
+    int count = 0;
+    ASSERT_TRUE(library.LoadFromFile(file, back, count)) << library.LastError;
+    EXPECT_EQ(count, back.Count());
+}
+
 TEST(QVIcl, ReadsBackWhatItWrites)
 {
     TTempDir dir;
@@ -76,13 +85,9 @@ TEST(QVIcl, ReadsBackWhatItWrites)
     list.Add(MakeIcon("Globe", {MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 8)}));
     list.Add(MakeIcon("  ", {MakeBmpPage(48, 48, 32), MakePngPage(256, 256)}));
     list.Add(MakeIcon(" Padded name ", {MakeBmpPage(24, 24, 1)}));
-    TQVIcl library;
-    ASSERT_TRUE(library.SaveToFile(dir / "lib.icl", list)) << library.LastError;
-
     TQVIconList back;
-    int count = 0;
-    ASSERT_TRUE(library.LoadFromFile(dir / "lib.icl", back, count)) << library.LastError;
-    ASSERT_EQ(count, 3);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(dir / "lib.icl", list, back));
+    ASSERT_EQ(back.Count(), 3);
     const char* names[] = {"Globe", "Icon 2", "Padded name"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(back.Items(i)->SameImages(*list.Items(i))) << i;
@@ -101,13 +106,9 @@ TEST(QVIcl, IconsWithoutPagesAreNotWritten)
     list.Add(MakeIcon("Second", {MakeBmpPage(32, 32, 8), MakeBmpPage(16, 16, 8)}));
     list.Add(MakeIcon("", {}));
     list.Add(MakeIcon("", {MakeBmpPage(24, 24, 4)}));
-    TQVIcl library;
-    ASSERT_TRUE(library.SaveToFile(dir / "lib.icl", list)) << library.LastError;
-
     TQVIconList back;
-    int count = 0;
-    ASSERT_TRUE(library.LoadFromFile(dir / "lib.icl", back, count)) << library.LastError;
-    ASSERT_EQ(count, 3);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReadBack(dir / "lib.icl", list, back));
+    ASSERT_EQ(back.Count(), 3);
     const std::pair<int, const char*> kept[] = {{0, "First"}, {2, "Second"}, {4, "Icon 5"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(back.Items(i)->Name(), kept[i].second);
