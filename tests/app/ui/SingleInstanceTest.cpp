@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 TEST(SingleInstance, HandsArgumentsToTheFirstStart)
@@ -30,4 +32,18 @@ TEST(SingleInstance, HandsArgumentsToTheFirstStart)
     EXPECT_EQ(received[0][0].toStringList(), (QStringList{"/tmp/first.icl", "/tmp/sec ond.ico"}));
 
     EXPECT_FALSE(TSingleInstance::HandOver(QString::fromStdString((dir / "nobody").string()), {"x"}));
+}
+
+TEST(SingleInstance, TestsListenAndWriteOnlyInATemporaryFolder)
+{
+    // A test run never meets the user's running program nor writes into the user's folders.
+    EXPECT_TRUE(QStandardPaths::isTestModeEnabled());
+    QString temp = QDir::tempPath() + "/";
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"), home = qEnvironmentVariable("HOME");
+    ASSERT_TRUE(runtime.startsWith(temp)) << runtime.toStdString();
+    ASSERT_TRUE(home.startsWith(temp)) << home.toStdString();
+    EXPECT_TRUE(TSingleInstance::DefaultName().startsWith(runtime + "/"));
+    for (auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation})
+        EXPECT_TRUE(QStandardPaths::writableLocation(location).startsWith(home + "/"))
+            << QStandardPaths::writableLocation(location).toStdString();
 }
