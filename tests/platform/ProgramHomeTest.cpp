@@ -18,3 +18,23 @@ TEST(TestRun, UsesNoneOfTheUsersFolders)
         EXPECT_TRUE(std::filesystem::is_directory(value)) << name;
     }
 }
+
+TEST(ProgramHome, NamesEveryFileInItsFolder)
+{
+    TTempDir dir;
+    TProgramHome home(dir.Path());
+    EXPECT_EQ(TProgramHome().Folder(), std::getenv("VEXILON_HOME"));
+    const std::pair<std::filesystem::path, const char*> files[] = {
+        {home.SettingsFile(), "VexilonPro.ini"},      {home.FavoritesFile(), "Favorties.icl"},
+        {home.LibraryFolder(), "Library"},            {home.LibraryListFile(), "VexilonPro.l40"},
+        {home.LibraryListBackup(), "VexilonPro.b40"}, {home.CacheFolder(), "Cache"},
+        {home.ServerListFile(), "site.sp"}};
+    for (const auto& [file, name] : files)
+        EXPECT_EQ(file, dir / name);
+    // The favourites in another letter case are found; the exact spelling wins.
+    WriteFileBytes(dir / "FAVORTIES.ICL", {1});
+    WriteFileBytes(dir / "favorties.icl", {2});
+    EXPECT_EQ(home.FavoritesFile(), dir / "FAVORTIES.ICL");
+    WriteFileBytes(dir / "Favorties.icl", {3});
+    EXPECT_EQ(home.FavoritesFile(), dir / "Favorties.icl");
+}

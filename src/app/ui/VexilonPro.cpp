@@ -16,9 +16,9 @@ int main(int argc, char** argv)
     application.setApplicationName("Vexilon Pro");
     application.setWindowIcon(QIcon::fromTheme("vexilon-pro"));
     QStringList arguments = application.arguments().mid(1);
-    QString home = QString::fromStdString(ProgramHome().string());
-    QDir().mkpath(home);
-    TConfig config(SettingsFile());
+    TProgramHome home;
+    QDir().mkpath(QString::fromStdString(home.Folder().string()));
+    TConfig config(home.SettingsFile());
 
     TSingleInstance instance;
     if (!instance.Start()) {
