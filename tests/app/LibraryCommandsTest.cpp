@@ -75,6 +75,29 @@ TEST(LibraryCommands, AnIconFileOpensAsAnUntitledModifiedLibrary)
     EXPECT_FALSE(f.commands.IsLibraryModified());
 }
 
+TEST(LibraryCommands, ARelativeNameIsKeptAsTheFullPath)
+{
+    for (const char* relative : {"Tools.icl", "./Tools.icl", "Sub/../Tools.icl"}) {
+        SCOPED_TRACE(relative);
+        TFixture f;
+        std::filesystem::path tools = f.Library("Tools.icl", 2);
+        std::filesystem::create_directory(f.dir / "Sub");
+        std::filesystem::path started = std::filesystem::current_path();
+        std::filesystem::current_path(f.dir.Path());
+        bool opened = f.commands.OpenLibrary(relative);
+        std::filesystem::current_path(started);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(f.commands.FileName(), tools);
+        EXPECT_EQ(f.commands.Recent(), std::vector<std::filesystem::path>{tools});
+        EXPECT_EQ(f.commands.History(), std::vector<std::filesystem::path>{tools});
+        // From anywhere, the full name is the library that is open.
+        f.commands.Items.SetCaption(0, "renamed");
+        ASSERT_TRUE(f.commands.OpenLibrary(tools));
+        EXPECT_TRUE(f.prompts.questions.empty());
+        EXPECT_EQ(f.commands.Items.GetCaption(0), "renamed");
+    }
+}
+
 TEST(LibraryCommands, ReopeningTheOpenLibraryDoesNothing)
 {
     TFixture f;
