@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <png.h>
 #include <stdexcept>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace {
 void Put16(TBytes& b, unsigned v)
@@ -219,3 +222,44 @@ TTempDir::~TTempDir()
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
+
+TXdgHomes::TXdgHomes()
+{
+    for (auto [variable, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"}}) {
+        const char* old = std::getenv(variable);
+        saved_.emplace_back(variable, old ? old : "");
+        setenv(variable, (dir / folder).c_str(), 1);
+    }
+}
+
+TXdgHomes::~TXdgHomes()
+{
+    for (const auto& [variable, value] : saved_)
+        setenv(variable, value.c_str(), 1);
+}
+
+namespace {
+// A gtest environment, so the folder lives exactly as long as the test program.
+class TTemporaryHome : public testing::Environment {
+public:
+    TTemporaryHome()
+    {
+        const std::pair<const char*, const char*> folders[] = {
+            {"VEXILON_HOME", "program"},         {"HOME", "home"},
+            {"XDG_DATA_HOME", "home/.local/share"}, {"XDG_CONFIG_HOME", "home/.config"},
+            {"XDG_CACHE_HOME", "home/.cache"},   {"XDG_STATE_HOME", "home/.local/state"},
+            {"XDG_RUNTIME_DIR", "runtime"}};
+        for (auto [variable, folder] : folders) {
+            std::filesystem::path path = home_ / folder;
+            std::filesystem::create_directories(path);
+            setenv(variable, path.c_str(), 1);
+        }
+        chmod((home_ / "runtime").c_str(), 0700); // the only mode a runtime folder may have
+    }
+
+private:
+    TTempDir home_;
+};
+}
+
+void UseTemporaryHome() { testing::AddGlobalTestEnvironment(new TTemporaryHome); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using TBytes = std::vector<std::uint8_t>;
@@ -44,6 +45,12 @@ void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes);
 // The real-world sample files shared beside the project; empty when absent.
 std::filesystem::path CorpusDir();
 
+// Points VEXILON_HOME, HOME and the XDG folders at a temporary folder for the whole
+// run, so that no test reads or writes the user's own files. Every test program's
+// main calls it first, before anything looks at those folders; the folder goes when
+// the program ends.
+void UseTemporaryHome();
+
 class TTempDir {
 public:
     TTempDir();
@@ -55,4 +62,17 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Points XDG_DATA_HOME and XDG_CONFIG_HOME at "data" and "config" in a folder of its
+// own for its life (the file types a test registers land there), then back at the
+// run's.
+class TXdgHomes {
+public:
+    TXdgHomes();
+    ~TXdgHomes();
+    TTempDir dir;
+
+private:
+    std::vector<std::pair<const char*, std::string>> saved_;
 };

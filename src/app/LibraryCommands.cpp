@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "convert/IconImport_Ilb.h"
 #include "library/QVIcl.h"
+#include "platform/FullPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,11 +99,13 @@ void TLibraryCommands::EmptyLibrary()
 
 bool TLibraryCommands::OpenLibrary(const std::filesystem::path& requested)
 {
-    if (!IsBlank(requested) && requested == fileName_)
+    // The full path: the name is kept in the recent list and must mean the same file
+    // from any folder.
+    std::filesystem::path name = FullPath(requested);
+    if (!IsBlank(name) && name == fileName_)
         return true;
     if (!LeaveLibrary())
         return true;
-    std::filesystem::path name = requested;
     bool fromDialog = false;
     if (IsBlank(name)) {
         auto chosen = prompts_.ChooseOpenName(BuildLibraryOpenFilter());

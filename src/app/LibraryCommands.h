@@ -58,7 +58,8 @@ public:
     void SetRecent(const std::vector<std::filesystem::path>& recent);
 
     bool IsLibraryModified() const;
-    // A blank name asks with the Open dialog. False only when reading failed.
+    // A blank name asks with the Open dialog; a relative one is kept as its full path.
+    // False only when reading failed.
     bool OpenLibrary(const std::filesystem::path& name);
     // True when saved or the user chose No; false on Cancel, a cancelled dialog or a failed write.
     bool SaveLibrary(bool ask);

@@ -7,7 +7,7 @@ TIconIO& CommandLineIconIO()
 {
     static TIconIO io = [] {
         TIconIO created;
-        created.Initialize(SettingsFile());
+        created.Initialize(TProgramHome().SettingsFile());
         return created;
     }();
     return io;

@@ -7,6 +7,49 @@
 #include <fstream>
 
 namespace {
+// A value that would not read back as it is (a line break, blanks at either end,
+// quotation marks around it, or a closing bracket that with a key starting with "["
+// makes a section line) is written in quotation marks with its backslashes and line
+// breaks escaped. Every other value is written as it is, so ordinary values and
+// existing files stay byte for byte.
+bool IsQuoted(std::string_view value) { return value.size() >= 2 && value.front() == '"' && value.back() == '"'; }
+
+std::string Encode(const std::string& key, const std::string& value)
+{
+    bool sectionLine = !key.empty() && key.front() == '[' && !value.empty() && value.back() == ']';
+    bool plain = value.find_first_of("\r\n") == std::string::npos && Trimmed(value) == value && !IsQuoted(value) &&
+                 !sectionLine;
+    if (plain)
+        return value;
+    std::string encoded = "\"";
+    for (char c : value) {
+        switch (c) {
+        case '\\': encoded += "\\\\"; break;
+        case '\n': encoded += "\\n"; break;
+        case '\r': encoded += "\\r"; break;
+        default: encoded += c;
+        }
+    }
+    return encoded + "\"";
+}
+
+std::string Decode(std::string_view text)
+{
+    if (!IsQuoted(text))
+        return std::string(text);
+    text = text.substr(1, text.size() - 2);
+    std::string value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+            value += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+            ++i;
+        } else {
+            value += text[i];
+        }
+    }
+    return value;
+}
 }
 
 TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileName))
@@ -24,7 +67,7 @@ TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileNam
         std::size_t equals = line.find('=');
         if (equals == std::string::npos || sections_.empty())
             continue;
-        sections_.back().Entries.push_back({Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))});
+        sections_.back().Entries.push_back({Trimmed(line.substr(0, equals)), Decode(Trimmed(line.substr(equals + 1)))});
     }
 }
 
@@ -94,7 +137,7 @@ void TIniFile::Save() const
     for (const TSection& s : sections_) {
         text += "[" + s.Name + "]\n";
         for (const TEntry& entry : s.Entries)
-            text += entry.Key + "=" + entry.Value + "\n";
+            text += entry.Key + "=" + Encode(entry.Key, entry.Value) + "\n";
         text += "\n";
     }
     SaveFileAtomically(fileName_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});

@@ -1,7 +1,8 @@
 #pragma once
 // An INI file of sections and keys, read once and written back whole through a
 // temporary file. Integers may be written in hexadecimal with a 0x prefix. Section
-// and key names compare without regard to letter case.
+// and key names compare without regard to letter case. Every value reads back as it
+// was written, line breaks included.
 #include <filesystem>
 #include <string>
 #include <vector>

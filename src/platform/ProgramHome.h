@@ -1,10 +1,31 @@
 #pragma once
+// The folder of the program's own files and the name of every file in it, each made
+// here once so that all callers agree on it.
 #include <filesystem>
 
-// The folder of the program's own files: $VEXILON_HOME when set; else the
-// executable's folder when a VexilonPro.ini stands there (a portable install); else
-// $XDG_DATA_HOME/VexilonPro (~/.local/share/VexilonPro). Not created here.
-std::filesystem::path ProgramHome();
+class TProgramHome {
+public:
+    // $VEXILON_HOME when set; else the executable's folder when a VexilonPro.ini stands
+    // there (a portable install); else $XDG_DATA_HOME/VexilonPro
+    // (~/.local/share/VexilonPro). Not created here.
+    TProgramHome();
+    explicit TProgramHome(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-// The settings file in the program home.
-std::filesystem::path SettingsFile();
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path SettingsFile() const;
+    // The favourites library. Its name is matched without regard to letter case, so a
+    // file that exists under another case is the one read and rewritten.
+    std::filesystem::path FavoritesFile() const;
+    // The default home of library files.
+    std::filesystem::path LibraryFolder() const;
+    // The library tree's list file and its backup.
+    std::filesystem::path LibraryListFile() const;
+    std::filesystem::path LibraryListBackup() const;
+    // Where the downloaded index archives are unpacked.
+    std::filesystem::path CacheFolder() const;
+    // The index servers of the icon download.
+    std::filesystem::path ServerListFile() const;
+
+private:
+    std::filesystem::path folder_;
+};

@@ -1,5 +1,6 @@
 #include "app/LibraryCommands.h"
 #include "library/QVIcl.h"
+#include "platform/ProgramHome.h"
 
 #include "TestSupport.h"
 
@@ -72,6 +73,29 @@ TEST(LibraryCommands, AnIconFileOpensAsAnUntitledModifiedLibrary)
     EXPECT_EQ(f.prompts.questions[0], "Icon library [Untitled] has changed. Do you want to save the changes?");
     EXPECT_EQ(f.commands.FileName(), tools);
     EXPECT_FALSE(f.commands.IsLibraryModified());
+}
+
+TEST(LibraryCommands, ARelativeNameIsKeptAsTheFullPath)
+{
+    for (const char* relative : {"Tools.icl", "./Tools.icl", "Sub/../Tools.icl"}) {
+        SCOPED_TRACE(relative);
+        TFixture f;
+        std::filesystem::path tools = f.Library("Tools.icl", 2);
+        std::filesystem::create_directory(f.dir / "Sub");
+        std::filesystem::path started = std::filesystem::current_path();
+        std::filesystem::current_path(f.dir.Path());
+        bool opened = f.commands.OpenLibrary(relative);
+        std::filesystem::current_path(started);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(f.commands.FileName(), tools);
+        EXPECT_EQ(f.commands.Recent(), std::vector<std::filesystem::path>{tools});
+        EXPECT_EQ(f.commands.History(), std::vector<std::filesystem::path>{tools});
+        // From anywhere, the full name is the library that is open.
+        f.commands.Items.SetCaption(0, "renamed");
+        ASSERT_TRUE(f.commands.OpenLibrary(tools));
+        EXPECT_TRUE(f.prompts.questions.empty());
+        EXPECT_EQ(f.commands.Items.GetCaption(0), "renamed");
+    }
 }
 
 TEST(LibraryCommands, ReopeningTheOpenLibraryDoesNothing)
@@ -178,6 +202,46 @@ TEST(LibraryCommands, DuplicatesAndFavourites)
     again.commands.LoadFavorites(favourites);
     EXPECT_EQ(again.commands.FavoriteItems.Count(), 1);
     EXPECT_FALSE(again.commands.Favorites.IsModified());
+}
+
+TEST(LibraryCommands, FavouritesComeBackAfterARestart)
+{
+    // No file yet, or one in the letter case an older version or another system wrote.
+    for (std::string existing : {"", "Favorties.icl", "favorties.icl", "FAVORTIES.ICL"}) {
+        SCOPED_TRACE(existing);
+        TFixture f;
+        TProgramHome home(f.dir / "home");
+        std::filesystem::create_directory(home.Folder());
+        std::vector<std::string> expected;
+        if (!existing.empty()) {
+            TQVIconList old;
+            auto icon = std::make_unique<TQVIcon>();
+            icon->AddImage(MakeBmpPage(16, 16, 4, 1));
+            icon->SetName("Old");
+            old.Add(std::move(icon));
+            ASSERT_TRUE(TQVIcl().SaveToFile(home.Folder() / existing, old));
+            expected.push_back("Old");
+        }
+        f.commands.LoadFavorites(home.FavoritesFile());
+        EXPECT_EQ(IconNames(f.commands.Favorites), expected);
+        auto star = std::make_unique<TQVIcon>();
+        star->AddImage(MakeBmpPage(32, 32, 8, 2));
+        star->SetName("Star");
+        f.commands.Favorites.Add(std::move(star));
+        f.commands.FavoriteItems.AddItems(f.commands.Favorites.Count() - 1, f.commands.Favorites.Count() - 1);
+        f.commands.SaveFavorites(home.FavoritesFile());
+
+        TFixture restarted;
+        restarted.commands.LoadFavorites(home.FavoritesFile());
+        expected.push_back("Star");
+        EXPECT_EQ(IconNames(restarted.commands.Favorites), expected);
+        EXPECT_EQ(restarted.commands.FavoriteItems.Count(), int(expected.size()));
+        // The file keeps its own name; no second spelling appears beside it.
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(home.Folder()))
+            files.push_back(entry.path().filename().string());
+        EXPECT_EQ(files, std::vector<std::string>{existing.empty() ? "Favorties.icl" : existing});
+    }
 }
 
 TEST(LibraryCommands, OpenFilterOfLibraries)

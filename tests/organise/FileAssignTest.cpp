@@ -4,26 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 
 namespace {
-// Points the XDG folders at a temporary folder for the test's life.
-class TXdgHomes {
-public:
-    TXdgHomes()
-    {
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    }
-    ~TXdgHomes()
-    {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
-    }
-    TTempDir dir;
-};
-
 std::string Text(const std::filesystem::path& file)
 {
     TBytes bytes = ReadFileBytes(file);

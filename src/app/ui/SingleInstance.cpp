@@ -1,6 +1,9 @@
 #include "app/ui/SingleInstance.h"
 
+#include "platform/FullPath.h"
+
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -55,7 +58,11 @@ bool TSingleInstance::HandOver(const QString& name, const QStringList& arguments
     socket.connectToServer(name);
     if (!socket.waitForConnected(kWaitMs))
         return false;
-    socket.write(arguments.join("\r\n").toUtf8());
+    // The first start runs in another folder: relative names must be made full here.
+    QStringList fullPaths;
+    for (const QString& argument : arguments)
+        fullPaths << QFile::decodeName(FullPath(QFile::encodeName(argument).toStdString()).c_str());
+    socket.write(fullPaths.join("\r\n").toUtf8());
     bool sent = socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

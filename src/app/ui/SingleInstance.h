@@ -18,7 +18,8 @@ public:
 
     // True when this is the first start; it then listens for later ones.
     bool Start();
-    // From a later start: hands the arguments to the first; false when none answered.
+    // From a later start: hands the arguments to the first, relative paths made full;
+    // false when none answered.
     static bool HandOver(const QString& name, const QStringList& arguments);
 
 signals:

@@ -16,9 +16,9 @@ int main(int argc, char** argv)
     application.setApplicationName("Vexilon Pro");
     application.setWindowIcon(QIcon::fromTheme("vexilon-pro"));
     QStringList arguments = application.arguments().mid(1);
-    QString home = QString::fromStdString(ProgramHome().string());
-    QDir().mkpath(home);
-    TConfig config(SettingsFile());
+    TProgramHome home;
+    QDir().mkpath(QString::fromStdString(home.Folder().string()));
+    TConfig config(home.SettingsFile());
 
     TSingleInstance instance;
     if (!instance.Start()) {
@@ -27,8 +27,8 @@ int main(int argc, char** argv)
         return 0;
     }
     // The proxy password lives in the desktop's secret store, never in the settings file.
-    if (QString secret = TSecretStore::Read(kProxyPasswordKey); !secret.isEmpty())
-        config.SetString("Proxy", "Password", secret.toStdString());
+    TSecretStore& secrets = TSecretStore::Desktop();
+    QString storedPassword = TakeProxyPassword(secrets, config);
     int result = 0;
     {
         TfrmMain window(config, home);
@@ -37,8 +37,7 @@ int main(int argc, char** argv)
         window.show();
         result = application.exec();
     }
-    if (std::string secret = config.GetString("Proxy", "Password"); !secret.empty())
-        TSecretStore::Write(kProxyPasswordKey, QString::fromStdString(secret));
+    KeepProxyPassword(secrets, config, storedPassword);
     config.Save(); // a failing write at the end is not reported
     return result;
 }

@@ -71,14 +71,14 @@ QWidget* TitleBar(QWidget* parent, QLabel*& caption)
 void SetIfChanged(QAction* action, bool enabled) { if (action->isEnabled() != enabled) action->setEnabled(enabled); }
 }
 
-TfrmMain::TfrmMain(TConfig& config, const QString& programHome, QWidget* parent)
-    : QMainWindow(parent), config_(config), programHome_(programHome)
+TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
+    : QMainWindow(parent), config_(config), home_(std::move(home))
 {
     resize(766, 469);
     setMinimumSize(300, 200);
-    io_.Initialize((programHome_ + "/VexilonPro.ini").toStdString());
+    io_.Initialize(home_.SettingsFile());
     commands_ = std::make_unique<TLibraryCommands>(io_, *this);
-    commands_->LoadFavorites((programHome_ + "/Favorties.icl").toStdString());
+    commands_->LoadFavorites(home_.FavoritesFile());
     CreateActions();
     CreateLayout();
     CreateMenus();
@@ -630,7 +630,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    commands_->SaveFavorites((programHome_ + "/favorties.icl").toStdString());
+    commands_->SaveFavorites(home_.FavoritesFile());
     SaveWindowSettings();
     event->accept();
 }
@@ -644,7 +644,7 @@ TLibraryPrompts::TAnswer TfrmMain::Ask(const std::string& question)
 
 std::optional<TLibraryPrompts::TSaveChoice> TfrmMain::ChooseSaveName()
 {
-    TfrmSaveLibrary dialog(programHome_ + "/Library", this);
+    TfrmSaveLibrary dialog(QString::fromStdString(home_.LibraryFolder().string()), this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return TSaveChoice{dialog.FileName().toStdString(), dialog.AddToFolder(), dialog.FolderPath().toStdString()};

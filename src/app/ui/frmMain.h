@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/LibraryCommands.h"
 #include "convert/IconIO.h"
+#include "platform/ProgramHome.h"
 #include "views/ui/QVImageListView2.h"
 
 #include <QMainWindow>
@@ -21,7 +22,7 @@ class QToolButton;
 class TfrmMain : public QMainWindow, public TLibraryPrompts {
     Q_OBJECT
 public:
-    TfrmMain(TConfig& config, const QString& programHome, QWidget* parent = nullptr);
+    TfrmMain(TConfig& config, TProgramHome home, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     QAction* Action(const char* name) const { return actions_.value(name); }
@@ -66,7 +67,7 @@ private:
     void ShowFavoritesMenu(QPoint point, bool byKeyboard);
 
     TConfig& config_;
-    QString programHome_;
+    TProgramHome home_;
     TIconIO io_;
     std::unique_ptr<TLibraryCommands> commands_;
     QMap<QString, QAction*> actions_;

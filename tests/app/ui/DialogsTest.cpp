@@ -1,7 +1,6 @@
 #include "app/ui/frmConfirm.h"
 #include "app/ui/frmCustomSize.h"
 #include "app/ui/frmDirectory.h"
-#include "app/ui/SecretStore.h"
 #include "app/ui/frmSaveLibrary.h"
 
 #include <QFileDialog>
@@ -74,16 +73,6 @@ TEST(Dialogs, DirectoryChooserEnablesOkForASelectedFolder)
     EXPECT_TRUE(dialog.OkButton->isEnabled());
     EXPECT_EQ(dialog.Prompt->text(), folder);
     EXPECT_EQ(dialog.SelectedDirectory(), folder);
-}
-
-TEST(SecretStore, WithoutASecretServiceNothingIsKeptOnDisk)
-{
-    // Tests run without a session bus, so no secret store answers: the secret is not
-    // taken, and the caller keeps it for the session.
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "a session bus is running";
-    EXPECT_FALSE(TSecretStore::Write(kProxyPasswordKey, "s3cret"));
-    EXPECT_TRUE(TSecretStore::Read(kProxyPasswordKey).isEmpty());
 }
 
 TEST(Dialogs, SaveLibraryAsksBeforeReplacingAFile)

@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 TEST(SingleInstance, HandsArgumentsToTheFirstStart)
@@ -15,8 +17,12 @@ TEST(SingleInstance, HandsArgumentsToTheFirstStart)
     ASSERT_TRUE(first.Start());
     QSignalSpy received(&first, &TSingleInstance::ArgumentsReceived);
 
+    // The second start runs in another folder: its relative names mean files there.
+    std::filesystem::create_directories(dir / "elsewhere" / "Sub");
+    QString elsewhere = QString::fromStdString((dir / "elsewhere").string());
     QProcess second;
-    second.start(QString(VEXILON_HANDOVER_PROBE), {name, "/tmp/first.icl", "/tmp/sec ond.ico"});
+    second.setWorkingDirectory(elsewhere);
+    second.start(QString(VEXILON_HANDOVER_PROBE), {name, "/tmp/first.icl", "sec ond.ico", "./Sub/../Sub/Lib.ICL"});
     ASSERT_TRUE(second.waitForStarted());
     // The first start keeps serving while the second runs.
     for (int i = 0; i < 100 && second.state() != QProcess::NotRunning; ++i) {
@@ -27,7 +33,22 @@ TEST(SingleInstance, HandsArgumentsToTheFirstStart)
     for (int i = 0; i < 50 && received.isEmpty(); ++i)
         received.wait(50);
     ASSERT_EQ(received.count(), 1);
-    EXPECT_EQ(received[0][0].toStringList(), (QStringList{"/tmp/first.icl", "/tmp/sec ond.ico"}));
+    QStringList expected{"/tmp/first.icl", elsewhere + "/sec ond.ico", elsewhere + "/Sub/Lib.ICL"};
+    EXPECT_EQ(received[0][0].toStringList().join('\n').toStdString(), expected.join('\n').toStdString());
 
     EXPECT_FALSE(TSingleInstance::HandOver(QString::fromStdString((dir / "nobody").string()), {"x"}));
+}
+
+TEST(SingleInstance, TestsListenAndWriteOnlyInATemporaryFolder)
+{
+    // A test run never meets the user's running program nor writes into the user's folders.
+    EXPECT_TRUE(QStandardPaths::isTestModeEnabled());
+    QString temp = QDir::tempPath() + "/";
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"), home = qEnvironmentVariable("HOME");
+    ASSERT_TRUE(runtime.startsWith(temp)) << runtime.toStdString();
+    ASSERT_TRUE(home.startsWith(temp)) << home.toStdString();
+    EXPECT_TRUE(TSingleInstance::DefaultName().startsWith(runtime + "/"));
+    for (auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation})
+        EXPECT_TRUE(QStandardPaths::writableLocation(location).startsWith(home + "/"))
+            << QStandardPaths::writableLocation(location).toStdString();
 }

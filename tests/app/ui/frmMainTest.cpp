@@ -19,31 +19,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <tuple>
 #include <fstream>
 
 namespace {
 struct TWindowFixture {
-    TWindowFixture()
-    {
-        setenv("XDG_DATA_HOME", (home / "xdg-data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "xdg-config").c_str(), 1);
-    }
-    ~TWindowFixture()
-    {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CONFIG_HOME");
-    }
     std::unique_ptr<TfrmMain> Open()
     {
-        config = std::make_unique<TConfig>(home / "VexilonPro.ini");
-        auto window = std::make_unique<TfrmMain>(*config, QString::fromStdString(home.Path().string()));
+        TProgramHome programHome(home.Path());
+        config = std::make_unique<TConfig>(programHome.SettingsFile());
+        auto window = std::make_unique<TfrmMain>(*config, programHome);
         window->show();
         window->UpdateIdle();
         return window;
     }
+    TXdgHomes xdgHomes; // the file types each window registers
     TTempDir home;
     std::unique_ptr<TConfig> config;
 };
@@ -284,4 +275,25 @@ TEST(MainWindow, SelectAllActsInTheGridThatHasTheFocus)
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(warnings.filter("Ambiguous").isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST(MainWindow, FavouritesComeBackAtTheNextStart)
+{
+    TWindowFixture fixture;
+    TBytes page = MakeBmpPage(16, 16, 4, 3);
+    {
+        auto window = fixture.Open();
+        auto star = std::make_unique<TQVIcon>();
+        star->AddImage(page);
+        star->SetName("Star");
+        window->Commands().Favorites.Add(std::move(star));
+        window->Commands().FavoriteItems.AddItems(0, 0);
+        ASSERT_TRUE(window->close());
+    }
+    auto window = fixture.Open();
+    const TQVIconList& favourites = window->Commands().Favorites;
+    ASSERT_EQ(IconNames(favourites), std::vector<std::string>{"Star"});
+    EXPECT_EQ(window->Commands().FavoriteItems.Count(), 1);
+    const TQVIcon& star = *favourites.Items(0);
+    EXPECT_EQ(TBytes(star.ImageBits(0), star.ImageBits(0) + star.ImageSize(0)), page);
 }
