@@ -2,6 +2,8 @@
 
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "convert/ImageCoders.h"
+#include "icon/IconKernel.h"
 
 #include <algorithm>
 
@@ -18,6 +20,12 @@ int DepthIndex(int bitCount)
     case 32: return 5;
     default: return -1;
     }
+}
+
+// The formats whose files we write with an alpha channel.
+bool KeepsAlpha(std::string_view extension)
+{
+    return extension == "PNG" || extension == "TIF" || extension == "TGA";
 }
 
 TPixelFormat PixelFormatOfIndex(int index)
@@ -41,24 +49,39 @@ TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
 
 void TIconExport_Imagefile::SetSaveOptions(TISeeBitmap&) {}
 
-void TIconExport_Imagefile::ExportDrawn(const TQVIcon& icon, int width, int height, int bitCount,
+void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, int height,
                                         const std::filesystem::path& path)
 {
-    // Formats without alpha show the icon on white, not on the black of its masked pixels.
-    TISeeBitmap bitmap;
-    bitmap.Assign(TBitmap(width, height, TPixelFormat::pf24bit));
-    for (int y = 0; y < height; ++y)
-        std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
-    int drawnWidth = width, drawnHeight = height, drawnBits = bitCount;
-    icon.Draw(bitmap, {0, 0, width, height}, drawnWidth, drawnHeight, drawnBits);
     std::uint8_t depths = 0, defaultIndex = 0;
     if (!TISeeBitmap::SavableDepths(Extension, depths, defaultIndex))
         Fail("Save not support this format");
-    int index = DepthIndex(drawnBits);
-    if (index < 0 || !(depths & (1u << index)))
-        index = defaultIndex;
-    bitmap.SetPixelFormat(PixelFormatOfIndex(index));
-    bitmap.SetSize(width, height);
+    if (!pages.Pages.empty()) {
+        const TIconPage& best = pages.Pages[std::size_t(FindBestPage(pages, width, height, 0))];
+        // A PNG page saved as PNG at its own size would come out the same: its bytes are the file.
+        if (best.Png && Extension == "PNG" && best.Width == width && best.Height == height) {
+            if (int code = SaveCoderFile(path, {best.Bits, best.Size}); code != rcOk)
+                Fail(ResultCodeMessage(code));
+            return;
+        }
+    }
+    int drawnWidth = width, drawnHeight = height, drawnBits = 0;
+    std::optional<TIconPicture> picture = MakeIconFromResourceEx(pages, drawnWidth, drawnHeight, drawnBits);
+    // Files that hold alpha keep a 32-bit page's transparency; the others show the icon
+    // on white, not on the black of its masked pixels.
+    bool withAlpha = drawnBits == 32 && KeepsAlpha(Extension);
+    TISeeBitmap bitmap;
+    bitmap.Assign(TBitmap(width, height, withAlpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit));
+    if (!withAlpha)
+        for (int y = 0; y < height; ++y)
+            std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
+    if (picture)
+        DrawIconPicture(bitmap, {0, 0, width, height}, *picture);
+    if (!withAlpha) {
+        int index = DepthIndex(drawnBits);
+        if (index < 0 || !(depths & (1u << index)))
+            index = defaultIndex;
+        bitmap.SetPixelFormat(PixelFormatOfIndex(index));
+    }
     SetSaveOptions(bitmap);
     if (!bitmap.SaveToFile(Extension, path))
         Fail(bitmap.ErrorText);
@@ -74,11 +97,14 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
             const TQVIcon& icon = *list.Items(selection[position]);
             int number = int(position) + 1;
             if (oneSize) {
-                ExportDrawn(icon, width, height, 0, MakeExportFileName(icon, folder, text, -1, number, Extension));
+                ExportDrawn(icon.Resource(), width, height,
+                            MakeExportFileName(icon, folder, text, -1, number, Extension));
             } else {
+                // Each page is drawn by itself: asked for by its format, the kernel could
+                // pick a deeper page of the same size.
                 for (int page = 0; page < icon.ImageCount(); ++page) {
                     const TIconPage& format = icon.Resource().Pages[std::size_t(page)];
-                    ExportDrawn(icon, format.Width, format.Height, format.BitCount,
+                    ExportDrawn(TIconResource{{format}}, format.Width, format.Height,
                                 MakeExportFileName(icon, folder, text, page, number, Extension));
                 }
             }
