@@ -223,6 +223,28 @@ TEST_F(IconIOTest, EachPageExportsItsOwnPixelsAndAlphaWhereTheFormatHoldsIt)
     }
 }
 
+TEST_F(IconIOTest, APngPageExportedToPngAtItsSizeIsWrittenAsItIs)
+{
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    TBytes png = MakePngPage(64, 64);
+    icon->AddImage(png);
+    icon->SetName("Large");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    int count = 0;
+    TIconExport* exporter = io.FindExporter("png");
+    ASSERT_TRUE(exporter->Export(list, first, false, 0, 0, dir / "pages", "x", count)) << exporter->LastError;
+    ASSERT_TRUE(exporter->Export(list, first, true, 64, 64, dir / "one", "x", count)) << exporter->LastError;
+    EXPECT_EQ(ReadFileBytes(dir / "pages/Large_64_64_XP.PNG"), png);
+    EXPECT_EQ(ReadFileBytes(dir / "one/Large.PNG"), png);
+    // At another size the page is drawn and encoded anew.
+    ASSERT_TRUE(exporter->Export(list, first, true, 32, 32, dir / "small", "x", count)) << exporter->LastError;
+    TISeeBitmap loaded;
+    loaded.LoadFromFile(dir / "small/Large.PNG");
+    EXPECT_EQ(loaded.Width(), 32) << loaded.ErrorText;
+}
+
 TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
 {
     auto* jpeg = dynamic_cast<TIconExport_Jpeg*>(io.FindExporter("jpg"));
