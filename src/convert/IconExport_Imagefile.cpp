@@ -69,8 +69,10 @@ void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, i
     // Files that hold alpha keep a 32-bit page's transparency; the others show the icon
     // on white, not on the black of its masked pixels.
     bool withAlpha = drawnBits == 32 && KeepsAlpha(Extension);
+    // Drawn at 32 bits either way (opaque white below the icon, or clear) and brought
+    // to the file's depth afterwards.
     TISeeBitmap bitmap;
-    bitmap.Assign(TBitmap(width, height, withAlpha ? TPixelFormat::pf32bit : TPixelFormat::pf24bit));
+    bitmap.Assign(TBitmap(width, height, TPixelFormat::pf32bit));
     if (!withAlpha)
         for (int y = 0; y < height; ++y)
             std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);

@@ -4,6 +4,7 @@
 
 #include <libimagequant.h>
 #include <memory>
+#include <unordered_map>
 
 const std::vector<TRgba>& BlackWhitePalette()
 {
@@ -49,8 +50,29 @@ struct TLiqDeleter {
 template <class T>
 using TLiqPtr = std::unique_ptr<T, TLiqDeleter>;
 
+// A picture of at most 256 colours keeps them all, in the order they first appear;
+// false for more colours.
+bool ExactPalette(const std::vector<TRgba>& pixels, TIndexedPixels& out)
+{
+    std::unordered_map<std::uint32_t, std::uint8_t> indexes;
+    out.Indices.reserve(pixels.size());
+    for (const TRgba& p : pixels) {
+        std::uint32_t key = std::uint32_t(p.R) << 16 | std::uint32_t(p.G) << 8 | p.B;
+        auto [at, added] = indexes.try_emplace(key, std::uint8_t(out.Palette.size()));
+        if (added) {
+            if (out.Palette.size() == 256)
+                return false;
+            out.Palette.push_back({p.R, p.G, p.B, 255});
+        }
+        out.Indices.push_back(at->second);
+    }
+    return true;
+}
+
 TIndexedPixels ReduceToOptimisedPalette(const std::vector<TRgba>& pixels, int width, int height)
 {
+    if (TIndexedPixels exact; ExactPalette(pixels, exact))
+        return exact;
     std::vector<TRgba> opaque(pixels);
     for (auto& p : opaque)
         p.A = 255;
