@@ -1,22 +1,103 @@
-// PNG files written with libpng: palette pictures keep their palette and indexes
-// exactly (1, 4 or 8 bits), which ImageMagick's writer does not do reliably.
+// PNG files of our own making: palette pictures keep their palette and indexes
+// exactly (1, 4 or 8 bits), which ImageMagick's writer does not do reliably. The
+// rows are filtered as libpng does by default and compressed with libdeflate, which
+// gives smaller files than zlib in a fraction of its time; exporting icons to PNG
+// spends most of its time here.
 #include "convert/ImageCoders.h"
+
 #include "icon/ColorReduction.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <png.h>
+#include <cstdlib>
+#include <libdeflate.h>
+#include <memory>
 
 namespace {
-void AppendToVector(png_structp png, png_bytep data, png_size_t length)
+struct TCompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+
+// Level 6 compresses icons smaller than zlib's default (which libpng uses) and in
+// a fraction of its time.
+libdeflate_compressor* Compressor()
 {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
+    thread_local std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(libdeflate_alloc_compressor(6));
+    return compressor.get();
 }
 
-void NoFlush(png_structp) {}
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.insert(out.end(), {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8),
+                           std::uint8_t(value)});
+}
 
-bool SameColour(const png_color& a, const TRgba& b) { return a.red == b.R && a.green == b.G && a.blue == b.B; }
+void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data)
+{
+    PutBigEndian(out, std::uint32_t(data.size()));
+    std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBigEndian(out, libdeflate_crc32(0, out.data() + start, out.size() - start));
+}
+
+int Paeth(int left, int up, int upLeft)
+{
+    int p = left + up - upLeft, pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+    return pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+}
+
+// The row through one of PNG's five filters; the row above is all zero for the first.
+template <int Filter>
+void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t pixelBytes,
+               std::uint8_t* out)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
+        int up = above[i];
+        int predicted = 0;
+        if constexpr (Filter == 1)
+            predicted = left;
+        else if constexpr (Filter == 2)
+            predicted = up;
+        else if constexpr (Filter == 3)
+            predicted = (left + up) / 2;
+        else if constexpr (Filter == 4)
+            predicted = Paeth(left, up, i >= pixelBytes ? above[i - pixelBytes] : 0);
+        out[i] = std::uint8_t(row[i] - predicted);
+    }
+}
+
+// Appends the row behind its filter byte. Indexed rows go unfiltered; the others take
+// the filter whose bytes, read as signed, add up to the least (libpng's choice).
+void PutFilteredRow(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& row,
+                    const std::vector<std::uint8_t>& above, std::size_t pixelBytes, bool indexed)
+{
+    if (indexed) {
+        out.push_back(0);
+        out.insert(out.end(), row.begin(), row.end());
+        return;
+    }
+    using TFilter = void (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t, std::uint8_t*);
+    static constexpr TFilter kFilters[] = {FilterRow<0>, FilterRow<1>, FilterRow<2>, FilterRow<3>, FilterRow<4>};
+    std::size_t size = row.size();
+    std::vector<std::uint8_t> line(size), best;
+    std::uint64_t bestSum = UINT64_MAX;
+    int bestFilter = 0;
+    for (int filter = 0; filter < 5; ++filter) {
+        kFilters[filter](row.data(), above.data(), size, pixelBytes, line.data());
+        std::uint64_t sum = 0;
+        for (std::uint8_t value : line)
+            sum += value < 128 ? value : 256 - value;
+        if (sum < bestSum) {
+            bestSum = sum;
+            bestFilter = filter;
+            best.swap(line);
+            line.resize(size);
+        }
+    }
+    out.push_back(std::uint8_t(bestFilter));
+    out.insert(out.end(), best.begin(), best.end());
+}
 
 // The rows as PNG wants them: packed indexes as they are (both pack the leftmost
 // pixel into the high bits), RGB or RGBA in that byte order.
@@ -48,18 +129,16 @@ std::vector<std::vector<std::uint8_t>> PngRows(const TBitmap& bitmap)
     return rows;
 }
 
-// The PNG file of the bitmap; false when libpng fails.
-bool EncodePng(const TBitmap& bitmap, std::vector<std::uint8_t>& bytes)
+bool SameColour(const TRgba& a, const TRgba& b) { return a.R == b.R && a.G == b.G && a.B == b.B; }
+
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap)
 {
     int bits = bitmap.BitCount();
-    std::vector<std::vector<std::uint8_t>> rows = PngRows(bitmap);
-    std::vector<png_bytep> rowPointers;
-    for (auto& row : rows)
-        rowPointers.push_back(row.data());
+    bool indexed = bits <= 8;
     // Only the colours that the indexes reach: padding the palette to the depth's full
     // size would cost up to 768 bytes in every small file.
-    std::vector<png_color> palette;
-    if (bits <= 8) {
+    std::vector<TRgba> palette;
+    if (indexed) {
         std::size_t used = 1;
         for (int y = 0; y < bitmap.Height(); ++y)
             for (int x = 0; x < bitmap.Width(); ++x) {
@@ -69,42 +148,43 @@ bool EncodePng(const TBitmap& bitmap, std::vector<std::uint8_t>& bytes)
                                              : (row[x >> 3] >> (7 - (x & 7))) & 1;
                 used = std::max(used, std::size_t(index) + 1);
             }
-        for (std::size_t i = 0; i < used; ++i) {
-            TRgba c = i < bitmap.Palette().size() ? bitmap.Palette()[i] : TRgba{};
-            palette.push_back({c.R, c.G, c.B});
-        }
+        for (std::size_t i = 0; i < used; ++i)
+            palette.push_back(i < bitmap.Palette().size() ? bitmap.Palette()[i] : TRgba{});
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &bytes, AppendToVector, NoFlush);
     // Black and white needs no palette: 1-bit gray says the same.
-    bool grey = bits == 1 && palette.size() <= 2 &&
-                std::equal(palette.begin(), palette.end(), BlackWhitePalette().begin(), SameColour);
-    int colourType = grey        ? PNG_COLOR_TYPE_GRAY
-                     : bits <= 8 ? PNG_COLOR_TYPE_PALETTE
-                     : bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA
-                                  : PNG_COLOR_TYPE_RGB;
-    png_set_IHDR(png, info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), bits <= 8 ? bits : 8,
-                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    png_set_rows(png, info, rowPointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    bool grey = bits == 1 && std::equal(palette.begin(), palette.end(), BlackWhitePalette().begin(), SameColour);
+    std::uint8_t colourType = grey ? 0 : indexed ? 3 : bits == 32 ? 6 : 2;
+
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, std::uint32_t(bitmap.Width()));
+    PutBigEndian(header, std::uint32_t(bitmap.Height()));
+    header.insert(header.end(), {std::uint8_t(indexed ? bits : 8), colourType, 0, 0, 0});
+    PutChunk(out, "IHDR", header);
+    if (colourType == 3) {
+        std::vector<std::uint8_t> colours;
+        for (const TRgba& c : palette)
+            colours.insert(colours.end(), {c.R, c.G, c.B});
+        PutChunk(out, "PLTE", colours);
+    }
+    std::vector<std::vector<std::uint8_t>> rows = PngRows(bitmap);
+    std::size_t pixelBytes = indexed ? 1 : bits == 32 ? 4 : 3;
+    std::vector<std::uint8_t> filtered, zeros(rows.empty() ? 0 : rows[0].size());
+    filtered.reserve(rows.size() * (zeros.size() + 1));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        PutFilteredRow(filtered, rows[y], y > 0 ? rows[y - 1] : zeros, pixelBytes, indexed);
+    std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(Compressor(), filtered.size()));
+    compressed.resize(
+        libdeflate_zlib_compress(Compressor(), filtered.data(), filtered.size(), compressed.data(), compressed.size()));
+    PutChunk(out, "IDAT", compressed);
+    PutChunk(out, "IEND", {});
+    return out;
 }
 }
 
 int WritePng(const std::filesystem::path& file, const TBitmap& bitmap, int)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!EncodePng(bitmap, bytes))
-        return rcNotSupportCommand;
-    return SaveCoderFile(file, bytes);
+    if (!Compressor())
+        return rcNoResource;
+    return SaveCoderFile(file, EncodePng(bitmap));
 }
