@@ -70,14 +70,19 @@ void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, i
     // on white, not on the black of its masked pixels.
     bool withAlpha = drawnBits == 32 && KeepsAlpha(Extension);
     // Drawn at 32 bits either way (opaque white below the icon, or clear) and brought
-    // to the file's depth afterwards.
+    // to the file's depth afterwards. A picture with alpha at its own size is itself
+    // what drawing it on clear would give.
     TISeeBitmap bitmap;
-    bitmap.Assign(TBitmap(width, height, TPixelFormat::pf32bit));
-    if (!withAlpha)
-        for (int y = 0; y < height; ++y)
-            std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
-    if (picture)
-        DrawIconPicture(bitmap, {0, 0, width, height}, *picture);
+    if (withAlpha && picture && picture->Color.Width() == width && picture->Color.Height() == height) {
+        static_cast<TBitmap&>(bitmap) = std::move(picture->Color);
+    } else {
+        bitmap.Assign(TBitmap(width, height, TPixelFormat::pf32bit));
+        if (!withAlpha)
+            for (int y = 0; y < height; ++y)
+                std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
+        if (picture)
+            DrawIconPicture(bitmap, {0, 0, width, height}, *picture);
+    }
     if (!withAlpha) {
         int index = DepthIndex(drawnBits);
         if (index < 0 || !(depths & (1u << index)))

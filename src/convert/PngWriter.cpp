@@ -100,7 +100,7 @@ void PutFilteredRow(std::vector<std::uint8_t>& out, const std::vector<std::uint8
 }
 
 // The rows as PNG wants them: packed indexes as they are (both pack the leftmost
-// pixel into the high bits), RGB or RGBA in that byte order.
+// pixel into the high bits), RGB or RGBA in that byte order (16 bits become RGB).
 std::vector<std::vector<std::uint8_t>> PngRows(const TBitmap& bitmap)
 {
     int width = bitmap.Width(), height = bitmap.Height(), bits = bitmap.BitCount();
@@ -111,19 +111,23 @@ std::vector<std::vector<std::uint8_t>> PngRows(const TBitmap& bitmap)
             rows[std::size_t(y)].assign(bitmap.Row(y), bitmap.Row(y) + bytes);
         return rows;
     }
-    std::size_t channels = bits == 32 ? 4 : 3;
+    // 24 and 32 bits are stored B, G, R (, A): only the order changes.
+    if (bits == 24 || bits == 32) {
+        std::size_t channels = std::size_t(bits / 8);
+        for (int y = 0; y < height; ++y) {
+            std::vector<std::uint8_t>& row = rows[std::size_t(y)];
+            row.assign(bitmap.Row(y), bitmap.Row(y) + std::size_t(width) * channels);
+            for (std::size_t i = 0; i < row.size(); i += channels)
+                std::swap(row[i], row[i + 2]);
+        }
+        return rows;
+    }
     std::vector<TRgba> pixels = bitmap.ToRgba();
     for (int y = 0; y < height; ++y) {
         std::vector<std::uint8_t>& row = rows[std::size_t(y)];
-        row.resize(std::size_t(width) * channels);
-        std::uint8_t* out = row.data();
         for (int x = 0; x < width; ++x) {
             const TRgba& c = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-            *out++ = c.R;
-            *out++ = c.G;
-            *out++ = c.B;
-            if (channels == 4)
-                *out++ = c.A;
+            row.insert(row.end(), {c.R, c.G, c.B});
         }
     }
     return rows;
