@@ -46,11 +46,13 @@ int Paeth(int left, int up, int upLeft)
     return pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
 }
 
-// The row through one of PNG's five filters; the row above is all zero for the first.
+// The row through one of PNG's five filters (the row above is all zero for the first);
+// answers the sum of the filtered bytes read as signed, by which libpng chooses.
 template <int Filter>
-void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t pixelBytes,
-               std::uint8_t* out)
+std::uint32_t FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t pixelBytes,
+                        std::uint8_t* out)
 {
+    std::uint32_t sum = 0;
     for (std::size_t i = 0; i < size; ++i) {
         int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
         int up = above[i];
@@ -64,11 +66,13 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t s
         else if constexpr (Filter == 4)
             predicted = Paeth(left, up, i >= pixelBytes ? above[i - pixelBytes] : 0);
         out[i] = std::uint8_t(row[i] - predicted);
+        sum += std::uint32_t(std::abs(int(std::int8_t(out[i]))));
     }
+    return sum;
 }
 
 // Appends the row behind its filter byte. Indexed rows go unfiltered; the others take
-// the filter whose bytes, read as signed, add up to the least (libpng's choice).
+// the filter of the least sum (libpng's choice).
 void PutFilteredRow(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& row,
                     const std::vector<std::uint8_t>& above, std::size_t pixelBytes, bool indexed)
 {
@@ -77,17 +81,15 @@ void PutFilteredRow(std::vector<std::uint8_t>& out, const std::vector<std::uint8
         out.insert(out.end(), row.begin(), row.end());
         return;
     }
-    using TFilter = void (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t, std::uint8_t*);
+    using TFilter = std::uint32_t (*)(const std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t,
+                                      std::uint8_t*);
     static constexpr TFilter kFilters[] = {FilterRow<0>, FilterRow<1>, FilterRow<2>, FilterRow<3>, FilterRow<4>};
     std::size_t size = row.size();
     std::vector<std::uint8_t> line(size), best;
-    std::uint64_t bestSum = UINT64_MAX;
+    std::uint32_t bestSum = UINT32_MAX;
     int bestFilter = 0;
     for (int filter = 0; filter < 5; ++filter) {
-        kFilters[filter](row.data(), above.data(), size, pixelBytes, line.data());
-        std::uint64_t sum = 0;
-        for (std::uint8_t value : line)
-            sum += value < 128 ? value : 256 - value;
+        std::uint32_t sum = kFilters[filter](row.data(), above.data(), size, pixelBytes, line.data());
         if (sum < bestSum) {
             bestSum = sum;
             bestFilter = filter;

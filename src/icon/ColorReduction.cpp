@@ -109,8 +109,16 @@ TIndexedPixels ReduceColours(const std::vector<TRgba>& pixels, int width, int he
             out.Indices.push_back(IsLight(p) ? 1 : 0);
     } else {
         out.Palette = StandardPalette16();
-        for (auto p : pixels)
-            out.Indices.push_back(NearestPaletteIndex(out.Palette, p));
+        // Neighbouring pixels mostly share their colour: the last answer is kept.
+        TRgba last{};
+        std::uint8_t lastIndex = NearestPaletteIndex(out.Palette, last);
+        for (auto p : pixels) {
+            if (p.R != last.R || p.G != last.G || p.B != last.B) {
+                last = p;
+                lastIndex = NearestPaletteIndex(out.Palette, p);
+            }
+            out.Indices.push_back(lastIndex);
+        }
     }
     return out;
 }

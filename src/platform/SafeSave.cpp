@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <string>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,13 +36,13 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
 int CreateTemporary(const std::filesystem::path& folder, std::string& name)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // Seeded once per thread: a batch of saves makes no system call for its names, and
+    // O_EXCL keeps a guessed name from being used against us.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint8_t random[10];
-        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
-            return -1;
         std::string leaf = ".vx-";
-        for (std::uint8_t r : random)
-            leaf += kLetters[r % (sizeof kLetters - 1)];
+        for (int i = 0; i < 10; ++i)
+            leaf += kLetters[random() % (sizeof kLetters - 1)];
         name = (folder / (leaf + ".tmp")).string();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
