@@ -17,11 +17,11 @@ struct TCompressorDeleter {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// Level 6 compresses icons smaller than zlib's default (which libpng uses) and in
-// a fraction of its time.
+// Level 4 still compresses icon pages smaller than zlib's default (which libpng
+// uses), in a fraction of its time.
 libdeflate_compressor* Compressor()
 {
-    thread_local std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(libdeflate_alloc_compressor(6));
+    thread_local std::unique_ptr<libdeflate_compressor, TCompressorDeleter> compressor(libdeflate_alloc_compressor(4));
     return compressor.get();
 }
 
