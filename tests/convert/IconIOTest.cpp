@@ -245,6 +245,29 @@ TEST_F(IconIOTest, APngPageExportedToPngAtItsSizeIsWrittenAsItIs)
     EXPECT_EQ(loaded.Width(), 32) << loaded.ErrorText;
 }
 
+TEST_F(IconIOTest, PalettePngsHoldOnlyTheColoursTheirPixelsUse)
+{
+    // Indexes x + 2y + 5 of a 32 x 32 page reach 94 colours.
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    icon->AddImage(MakeBmpPage(32, 32, 8, 5));
+    icon->SetName("Few");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    int count = 0;
+    ASSERT_TRUE(io.FindExporter("png")->Export(list, first, false, 0, 0, dir.Path(), "x", count));
+    TBytes file = ReadFileBytes(dir / "Few_32_32_256.PNG");
+    ASSERT_GT(file.size(), 33u);
+    EXPECT_EQ(file[24], 8) << "bit depth";
+    EXPECT_EQ(file[25], 3) << "colour type";
+    std::string text(file.begin(), file.end());
+    std::size_t palette = text.find("PLTE");
+    ASSERT_NE(palette, std::string::npos);
+    std::uint32_t length = std::uint32_t(file[palette - 4]) << 24 | std::uint32_t(file[palette - 3]) << 16 |
+                           std::uint32_t(file[palette - 2]) << 8 | file[palette - 1];
+    EXPECT_EQ(length, 94u * 3u);
+}
+
 TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
 {
     auto* jpeg = dynamic_cast<TIconExport_Jpeg*>(io.FindExporter("jpg"));
