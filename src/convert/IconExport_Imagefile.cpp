@@ -2,10 +2,12 @@
 
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "common/Parallel.h"
 #include "convert/ImageCoders.h"
 #include "icon/IconKernel.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 // The depth index of a bit count: 1 -> 0, 4 -> 2, 8 -> 3, 16 -> 4, 24 and 32 -> 5.
@@ -100,23 +102,49 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
 {
     count = 0;
     return CatchAtEdge(LastError, [&] {
+        // The files are named first, in order, as one export after the other would name
+        // them; drawing and encoding, the costly part, then runs on every core.
+        struct TJob {
+            std::size_t Position; // of the icon in the selection
+            TIconResource Pages;
+            int Width, Height;
+            std::filesystem::path Path;
+        };
+        std::vector<TJob> jobs;
+        std::set<std::filesystem::path> reserved;
         for (std::size_t position = 0; position < selection.size(); ++position) {
             const TQVIcon& icon = *list.Items(selection[position]);
             int number = int(position) + 1;
+            auto add = [&](TIconResource pages, int pageIndex, int pageWidth, int pageHeight) {
+                auto path = MakeExportFileName(icon, folder, text, pageIndex, number, Extension, &reserved);
+                reserved.insert(path);
+                jobs.push_back({position, std::move(pages), pageWidth, pageHeight, std::move(path)});
+            };
             if (oneSize) {
-                ExportDrawn(icon.Resource(), width, height,
-                            MakeExportFileName(icon, folder, text, -1, number, Extension));
+                add(icon.Resource(), -1, width, height);
             } else {
                 // Each page is drawn by itself: asked for by its format, the kernel could
                 // pick a deeper page of the same size.
                 for (int page = 0; page < icon.ImageCount(); ++page) {
                     const TIconPage& format = icon.Resource().Pages[std::size_t(page)];
-                    ExportDrawn(TIconResource{{format}}, format.Width, format.Height,
-                                MakeExportFileName(icon, folder, text, page, number, Extension));
+                    add(TIconResource{{format}}, page, format.Width, format.Height);
                 }
             }
-            ++count;
         }
+        std::size_t failed = RunInParallel(jobs.size(), [&](std::size_t i) {
+            ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path);
+        }, LastError);
+        if (failed == jobs.size()) {
+            count = int(selection.size());
+            return;
+        }
+        // As if the export had stopped there: files of the later jobs go again.
+        for (std::size_t i = failed + 1; i < jobs.size(); ++i) {
+            std::error_code ignored;
+            std::filesystem::remove(jobs[i].Path, ignored);
+        }
+        count = int(jobs[failed].Position);
+        Fail(LastError);
     });
 }
 
