@@ -35,18 +35,21 @@ public:
     bool HasHelpers() const { return !threads_.empty(); }
     std::mutex& BatchLock() { return batch_; }
 
-    // Runs work on every helper and on the caller; returns when all have done it.
+    // Runs work on the caller and on every helper that wakes while the caller is at
+    // it; returns when all of those have done it. A helper that wakes late (a busy
+    // machine may not run it at once) finds the batch closed and is not waited for.
     void Run(const std::function<void()>& work)
     {
         std::unique_lock guard(lock_);
         work_ = &work;
-        busy_ = threads_.size();
+        open_ = true;
         ++generation_;
         guard.unlock();
         wake_.notify_all();
         work();
         guard.lock();
-        done_.wait(guard, [&] { return busy_ == 0; });
+        open_ = false;
+        done_.wait(guard, [&] { return active_ == 0; });
         work_ = nullptr;
     }
 
@@ -61,11 +64,14 @@ private:
             if (stopping_)
                 return;
             seen = generation_;
+            if (!open_)
+                continue;
             const std::function<void()>* work = work_;
+            ++active_;
             guard.unlock();
             (*work)();
             guard.lock();
-            if (--busy_ == 0)
+            if (--active_ == 0)
                 done_.notify_all();
         }
     }
@@ -75,8 +81,8 @@ private:
     std::vector<std::thread> threads_;
     const std::function<void()>* work_ = nullptr;
     std::uint64_t generation_ = 0;
-    std::size_t busy_ = 0;
-    bool stopping_ = false;
+    std::size_t active_ = 0;
+    bool open_ = false, stopping_ = false;
 };
 
 TWorkers& Workers()
