@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace {
 class IconIOTest : public ::testing::Test {
@@ -266,6 +269,41 @@ TEST_F(IconIOTest, PalettePngsHoldOnlyTheColoursTheirPixelsUse)
     std::uint32_t length = std::uint32_t(file[palette - 4]) << 24 | std::uint32_t(file[palette - 3]) << 16 |
                            std::uint32_t(file[palette - 2]) << 8 | file[palette - 1];
     EXPECT_EQ(length, 94u * 3u);
+}
+
+TEST_F(IconIOTest, AFailingPageEndsThePictureExportAsIfRunInOrder)
+{
+    // The third icon's page makes a file beyond the size limit set below; the small
+    // icons around it fit.
+    TQVIconList list;
+    for (int i = 0; i < 24; ++i) {
+        auto icon = std::make_unique<TQVIcon>();
+        icon->AddImage(i == 2 ? MakeBmpPage(64, 64, 32) : MakeBmpPage(16, 16, 8, i));
+        icon->SetName("Icon" + std::to_string(i));
+        list.Add(std::move(icon));
+    }
+    std::vector<int> all(24);
+    for (int i = 0; i < 24; ++i)
+        all[std::size_t(i)] = i;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int count = -1;
+    TIconExport* bmp = io.FindExporter("bmp");
+    bool done = bmp->Export(list, all, false, 0, 0, dir / "out", "x", count);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(bmp->LastError, "File read/write failed.");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Icon0_16_16_256.BMP", "Icon1_16_16_256.BMP"}));
 }
 
 TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
