@@ -113,7 +113,8 @@ TEST(MainWindow, HasEveryActionWithItsShortcut)
 {
     TWindowFixture fixture;
     auto window = fixture.Open();
-    EXPECT_EQ(window->findChildren<QAction*>(QRegularExpression("^at")).size(), 73);
+    // The window's own; the editor pane has actions of its own.
+    EXPECT_EQ(window->findChildren<QAction*>(QRegularExpression("^at"), Qt::FindDirectChildrenOnly).size(), 73);
     EXPECT_EQ(window->Action("atFile_New")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window->Action("atTool_Clean")->text(), "&Eliminate Duplicate Icons");
     EXPECT_EQ(window->Action("atIcon_Undelete")->statusTip(), "Reinsert the icons you delete");
