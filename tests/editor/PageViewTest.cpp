@@ -48,3 +48,19 @@ TEST(PageView, ALargePageIsShownWholeAndClicksReachItsPixels)
     EXPECT_EQ(x, 254);
     EXPECT_EQ(y, 128);
 }
+
+TEST(PageView, ThePageItselfIsShownAmongPagesOfOneSize)
+{
+    // Asked for 32 x 32 at 4 bits, the kernel's search settles on the deeper page before it.
+    TQVIcon icon;
+    TBytes shallow = MakeBmpPage(32, 32, 4, 1);
+    ASSERT_TRUE(icon.AddImage(MakeBmpPage(32, 32, 8)));
+    ASSERT_TRUE(icon.AddImage(shallow));
+    TBitmap shown = RenderPage(icon, 1);
+    TBitmap expected = DecodePage(shallow);
+    int differing = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            differing += shown.Pixel(x, y) != expected.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
