@@ -40,8 +40,9 @@ TfrmIconProp::TfrmIconProp(const TIconIO& io, QWidget* parent) : QWidget(parent)
         connect(saveActions_[i], &QAction::triggered, this, [this, i] { SavePage(i + 1); });
     }
 
+    // The first button is the delete action's.
     const std::pair<QStyle::StandardPixmap, const char*> buttons[] = {
-        {QStyle::SP_TrashIcon, "Delete image format"},
+        {},
         {QStyle::SP_DialogResetButton, "Make icon transparent"},
         {QStyle::SP_FileDialogNewFolder, "Create new icon format from currently icon format "},
         {QStyle::SP_DialogSaveButton, "Save currently page to file"}};
@@ -51,12 +52,15 @@ TfrmIconProp::TfrmIconProp(const TIconIO& io, QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i) {
         buttons_[i] = new QToolButton(this);
         buttons_[i]->setAutoRaise(true);
-        buttons_[i]->setIcon(style()->standardIcon(buttons[i].first));
-        buttons_[i]->setToolTip(buttons[i].second);
+        if (i == 0) {
+            buttons_[i]->setDefaultAction(deleteFormat_);
+        } else {
+            buttons_[i]->setIcon(style()->standardIcon(buttons[i].first));
+            buttons_[i]->setToolTip(buttons[i].second);
+        }
         bar->addWidget(buttons_[i]);
     }
     bar->addStretch();
-    buttons_[0]->setDefaultAction(deleteFormat_);
     connect(buttons_[1], &QToolButton::clicked, this, [this] { MakeTransparent(0, 0); });
     connect(buttons_[2], &QToolButton::clicked, this, &TfrmIconProp::ConvertFormat);
     // The menu opens at the button's bottom-left corner.

@@ -61,6 +61,14 @@ TBytes PageBytes(const TQVIcon& icon, int index)
     return TBytes(icon.ImageBits(index), icon.ImageBits(index) + icon.ImageSize(index));
 }
 
+// With VEXILON_SCREENSHOT_DIR set, saves the widget as NAME.png there to be looked at.
+void SaveScreenshot(QWidget& widget, const QString& name)
+{
+    QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        EXPECT_TRUE(widget.grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png")) << name.toStdString();
+}
+
 // Runs the handler on the next modal dialog or message box of the given kind.
 template <class TDialog>
 void OnNextModal(std::function<void(TDialog&)> handler)
@@ -181,6 +189,7 @@ TEST(IconEditor, ALargePageIsShownScaledIntoTheView)
     fixture.editor.SetIcon(&fixture.icon);
     EXPECT_EQ(fixture.Entries(), QStringList{"256x256, Windows XP"});
     EXPECT_EQ(fixture.editor.PageView()->geometry(), QRect(1, 1, 128, 128));
+    SaveScreenshot(fixture.editor, "editor-256");
     // A click on the shown pixel (64, 0) picks the page's pixel (128, 0): black, as are
     // all the checker's black squares.
     QTest::mouseClick(fixture.editor.PageView(), Qt::LeftButton, {}, QPoint(64, 0));
@@ -217,6 +226,7 @@ TEST(IconEditor, ConvertDialogStartsOnThePagesFormat)
             EXPECT_EQ(dialog.CustomGroup->isEnabled(), custom);
             EXPECT_EQ(dialog.WidthBox->isEnabled(), custom);
             EXPECT_TRUE(dialog.OkButton->isEnabled());
+            SaveScreenshot(dialog, QString("convert-%1x%2").arg(test.Width).arg(test.Height));
             dialog.reject();
         });
         fixture.editor.ConvertFormat();
@@ -265,29 +275,4 @@ TEST(IconEditor, ConvertAddsThePageOfTheChosenFormat)
     TBitmap made = DecodePage({fixture.icon.ImageBits(2), fixture.icon.ImageSize(2)});
     TRgba corner = source.Pixel(0, 0), madeCorner = made.Pixel(0, 0);
     EXPECT_LT(std::abs(corner.R - madeCorner.R) + std::abs(corner.G - madeCorner.G) + std::abs(corner.B - madeCorner.B), 160);
-}
-
-TEST(IconEditor, Screenshots)
-{
-    QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "VEXILON_SCREENSHOT_DIR is not set";
-    TEditorFixture fixture;
-    fixture.AddPages({{32, 32, 4}, {48, 48, 8}, {16, 16, 24}});
-    ASSERT_TRUE(fixture.icon.AddImage(MakePngPage(256, 256)));
-    fixture.editor.SetIcon(&fixture.icon);
-    fixture.editor.Formats()->setCurrentIndex(1);
-    QMetaObject::invokeMethod(fixture.editor.Formats(), "activated", Q_ARG(int, 1));
-    QString base = QString::fromLocal8Bit(folder);
-    EXPECT_TRUE(fixture.editor.grab().save(base + "/editor-48.png"));
-    fixture.editor.Formats()->setCurrentIndex(3);
-    QMetaObject::invokeMethod(fixture.editor.Formats(), "activated", Q_ARG(int, 3));
-    EXPECT_TRUE(fixture.editor.grab().save(base + "/editor-256.png"));
-    OnNextModal<TfrmConvertFormat>([&base](TfrmConvertFormat& dialog) {
-        EXPECT_TRUE(dialog.grab().save(base + "/convert-dialog.png"));
-        dialog.reject();
-    });
-    fixture.editor.Formats()->setCurrentIndex(2);
-    QMetaObject::invokeMethod(fixture.editor.Formats(), "activated", Q_ARG(int, 2));
-    fixture.editor.ConvertFormat();
 }
