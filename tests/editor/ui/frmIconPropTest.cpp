@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -275,4 +276,37 @@ TEST(IconEditor, ConvertAddsThePageOfTheChosenFormat)
     TBitmap made = DecodePage({fixture.icon.ImageBits(2), fixture.icon.ImageSize(2)});
     TRgba corner = source.Pixel(0, 0), madeCorner = made.Pixel(0, 0);
     EXPECT_LT(std::abs(corner.R - madeCorner.R) + std::abs(corner.G - madeCorner.G) + std::abs(corner.B - madeCorner.B), 160);
+}
+
+TEST(IconEditor, SavesTheSelectedPageUnderTheChosenNameAfterAskingToReplaceIt)
+{
+    TEditorFixture fixture;
+    fixture.AddPages({{16, 16, 4}, {32, 32, 24}});
+    fixture.editor.SetIcon(&fixture.icon);
+    fixture.editor.Formats()->setCurrentIndex(1);
+    std::filesystem::path target = fixture.dir / "my icon.png";
+    WriteFileBytes(target, {1, 2, 3});
+    QString title, filter, replaceQuestion;
+    OnNextModal<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        filter = dialog.nameFilters().join(";;");
+        OnNextModal<QMessageBox>([&replaceQuestion](QMessageBox& box) {
+            replaceQuestion = box.text();
+            box.button(QMessageBox::Yes)->click();
+        });
+        dialog.selectFile(QString::fromStdString(target.string()));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    fixture.editor.SavePage(4);
+    EXPECT_EQ(title.toStdString(), "Save image page to file");
+    EXPECT_EQ(filter.toStdString(), "Portable Network Graphics (*.png)");
+    EXPECT_TRUE(replaceQuestion.contains("already exists")) << replaceQuestion.toStdString();
+    // The 32 x 32 page read back: a PNG of its size.
+    TQVIconList read;
+    int count = 0;
+    ASSERT_TRUE(fixture.io.ImportFile(read, target, count)) << fixture.io.LastError;
+    ASSERT_EQ(read.Count(), 1);
+    ASSERT_EQ(read.Items(0)->ImageCount(), 1);
+    EXPECT_EQ(read.Items(0)->Resource().Pages[0].Width, 32);
+    EXPECT_EQ(read.Items(0)->Resource().Pages[0].Height, 32);
 }
