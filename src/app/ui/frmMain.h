@@ -10,6 +10,9 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QUrl>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -42,6 +45,9 @@ public:
     void LoadWindowSettings();
     void SaveWindowSettings();
     void RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid = nullptr);
+    // Hands help pages, web pages and mail to the desktop; tests put their own in.
+    using TUrlOpener = std::function<bool(const QUrl&)>;
+    void SetUrlOpener(TUrlOpener opener) { openUrl_ = std::move(opener); }
 
     // TLibraryPrompts
     TAnswer Ask(const std::string& question) override;
@@ -65,6 +71,8 @@ private:
     void OpenAndRefresh(const std::filesystem::path& name);
     void ShowIconMenu(QPoint point, bool byKeyboard);
     void ShowFavoritesMenu(QPoint point, bool byKeyboard);
+    // Save as ICO, BMP, JPG or PNG (tags 1 to 4) for the main grid's selection.
+    void SaveSelectedAs(int tag);
 
     TConfig& config_;
     TProgramHome home_;
@@ -86,4 +94,5 @@ private:
     QMenu* navigationMenu_ = nullptr;
     QMenu* navPaneMenu_ = nullptr;
     QString pendingImport_;
+    TUrlOpener openUrl_;
 };
