@@ -49,6 +49,12 @@ TEST(LibraryPropertiesDialog, ShowsSixteenOfTwentyFormatsAndTheirCount)
                                   "24x24, True Color", "24x24, Windows XP", "32x32, Mono", "32x32, 16 Color",
                                   "32x32, 256 Color", "32x32, True Color", "32x32, Windows XP", "48x48, Mono"}));
     EXPECT_EQ(dialog.findChild<QLabel*>("lbFormat9"), dialog.lbFormat[8]);
+    // The ninth line starts the second column, level with the first.
+    dialog.show();
+    EXPECT_EQ(dialog.lbFormat[8]->y(), dialog.lbFormat[0]->y());
+    EXPECT_GT(dialog.lbFormat[8]->x(), dialog.lbFormat[0]->x() + dialog.lbFormat[0]->width() / 2);
+    if (QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR"); !folder.isEmpty())
+        dialog.grab().save(QString::fromLocal8Bit(folder) + "/library-properties.png");
 }
 
 TEST(LibraryPropertiesDialog, NumbersUseTheLocalesSeparators)
