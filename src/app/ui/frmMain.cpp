@@ -352,7 +352,8 @@ void TfrmMain::ConnectCommands()
     for (int tag = 1; tag <= 4; ++tag) {
         QAction* save = actions_[QString("atTool_Save") + QString(SaveAsFormat(tag).Extension).toUpper()];
         save->setData(tag);
-        connect(save, &QAction::triggered, this, [this, tag] { SaveSelectedAs(tag); });
+        connect(save, &QAction::triggered, this,
+                [this, tag] { SaveSelectedAs(tag, commands_->Library, commands_->Items); });
     }
     connect(formats_, &QComboBox::activated, this, [this] { ChooseFormat(); });
     connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
@@ -440,9 +441,9 @@ void TfrmMain::ShowFavoritesMenu(QPoint point, bool byKeyboard)
     menu.exec(favoritesGrid_->viewport()->mapToGlobal(point));
 }
 
-void TfrmMain::SaveSelectedAs(int tag)
+void TfrmMain::SaveSelectedAs(int tag, TQVIconList& list, const TSPIconList2& items)
 {
-    std::vector<int> selection = commands_->Items.GetSelectedIndexes();
+    std::vector<int> selection = items.GetSelectedIndexes();
     if (selection.empty())
         return;
     const TSaveAsFormat& format = SaveAsFormat(tag);
@@ -455,17 +456,16 @@ void TfrmMain::SaveSelectedAs(int tag)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(QtFilter(format.Filter));
         dialog.setDefaultSuffix(format.Extension);
-        QString name = QString::fromStdString(commands_->Library.Items(selection.front())->Name()).replace('/', '_');
+        QString name = QString::fromStdString(list.Items(selection.front())->Name()).replace('/', '_');
         dialog.selectFile(name + "." + format.Extension);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        saved = save.SaveIcon(commands_->Library, selection.front(), dialog.selectedFiles().first().toStdString(), tag,
-                              prefix);
+        saved = save.SaveIcon(list, selection.front(), dialog.selectedFiles().first().toStdString(), tag, prefix);
     } else {
         QString folder;
         if (!ExecuteSelectDirectory(this, folder))
             return;
-        saved = save.SaveIcons(commands_->Library, selection, folder.toStdString(), tag, prefix);
+        saved = save.SaveIcons(list, selection, folder.toStdString(), tag, prefix);
     }
     if (!saved)
         Show(save.LastError);

@@ -71,8 +71,8 @@ private:
     void OpenAndRefresh(const std::filesystem::path& name);
     void ShowIconMenu(QPoint point, bool byKeyboard);
     void ShowFavoritesMenu(QPoint point, bool byKeyboard);
-    // Save as ICO, BMP, JPG or PNG (tags 1 to 4) for the main grid's selection.
-    void SaveSelectedAs(int tag);
+    // Save as ICO, BMP, JPG or PNG (tags 1 to 4) for the selection of a grid's items.
+    void SaveSelectedAs(int tag, TQVIconList& list, const TSPIconList2& items);
 
     TConfig& config_;
     TProgramHome home_;

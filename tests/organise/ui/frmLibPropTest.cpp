@@ -64,9 +64,13 @@ TEST(LibraryPropertiesDialog, NumbersUseTheLocalesSeparators)
     TQVIconList list;
     for (int i = 0; i < 1200; ++i)
         AddIcon(list, i ? "" : "Big", {i ? MakeBmpPage(1, 1, 1) : MakeBmpPage(48, 48, 32)});
-    std::int64_t size = 3 + std::int64_t(MakeBmpPage(48, 48, 32).size()) + 1199 * std::int64_t(MakeBmpPage(1, 1, 1).size());
+    std::int64_t size = 3 + std::int64_t(MakeBmpPage(48, 48, 32).size() + 1199 * MakeBmpPage(1, 1, 1).size());
+    ASSERT_LT(size, 1000000); // one separator below
     const std::pair<QLocale, QString> locales[] = {
-        {QLocale(QLocale::German, QLocale::Germany), "."}, {QLocale(QLocale::English), ","}, {QLocale::c(), ","}};
+        {QLocale(QLocale::German, QLocale::Germany), "."},
+        {QLocale(QLocale::English), ","},
+        {QLocale::c(), ","}, // which leaves the separators out unless asked
+    };
     for (const auto& [locale, separator] : locales) {
         QLocale::setDefault(locale);
         TfrmLibProp dialog(list, "");
