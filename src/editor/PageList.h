@@ -1,6 +1,6 @@
 #pragma once
-// The icon editor's page list: an entry for each of the first pages of an icon, and
-// the text that names an image format there and in the main window's format box.
+// The icon editor's page list: an entry for each of the first pages of an icon.
+#include "icon/FormatText.h"
 #include "icon/QVIcon.h"
 
 #include <string>
@@ -8,9 +8,6 @@
 
 // Pages after these are not listed.
 constexpr int kMaxListedPages = 16;
-
-// "32x32, 256 Color": width, height and the colour name of the bit count.
-std::string FormatText(int width, int height, int bitCount);
 
 struct TPageEntry {
     std::string Text;

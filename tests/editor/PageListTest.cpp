@@ -18,9 +18,6 @@ TEST(PageList, EntriesNameEachPageByItsSizeAndColours)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"16x16, Mono", "32x32, 16 Color", "48x48, 256 Color", "24x24, 16-Bit Color",
                                                "32x16, True Color", "64x64, Windows XP", "256x256, Windows XP"}));
-    // Depths no page of ours has.
-    EXPECT_EQ(FormatText(16, 16, 15), "16x16, 15-Bit Color");
-    EXPECT_EQ(FormatText(16, 16, 2), "16x16, Unknown");
 }
 
 TEST(PageList, OnlyTheFirstSixteenPagesAreListed)

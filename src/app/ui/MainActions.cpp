@@ -1,7 +1,12 @@
 #include "app/ui/MainActions.h"
 
+#include "common/ProjectAddresses.h"
+
+#include <string>
+
 const std::vector<TActionInfo>& MainActionTable()
 {
+    static const std::string homeHint = "Go to " + std::string(kHomePage);
     static const std::vector<TActionInfo> table{
         {"atFile_New", "&New", "Ctrl+N", "Create a new icon library"},
         {"atFile_Open", "&Open...", "Ctrl+O", "Open a icon library"},
@@ -82,7 +87,7 @@ const std::vector<TActionInfo>& MainActionTable()
         {"atHelp_Help", "&Help", "F1", "Displays the Help Topics dialog box"},
         {"atHelp_CheckNew", "Check for a &New Version...", "", "Check for the newest version"},
         {"atHelp_SendEmail", "Send &E-mail to Author...", "", "Send an email to author"},
-        {"atHelp_Home", "Vexilon &Home Page", "", "Go to https://vexilon.example/"},
+        {"atHelp_Home", "Vexilon &Home Page", "", homeHint.c_str()},
         {"atHelp_About", "&About...", "", "Displays program information, version number and copyright"},
     };
     return table;

@@ -1,12 +1,17 @@
 #include "app/ui/frmMain.h"
 
+#include "app/IconSaveCommands.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/frmAbout.h"
+#include "app/ui/frmDirectory.h"
 #include "app/ui/frmSaveLibrary.h"
+#include "common/ProjectAddresses.h"
 #include "convert/ui/FileFilter.h"
-#include "editor/PageList.h"
 #include "editor/ui/frmIconProp.h"
+#include "icon/FormatText.h"
 #include "organise/FileAssign.h"
+#include "organise/ui/frmLibProp.h"
+#include "platform/SharedData.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -14,6 +19,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,7 +58,7 @@ void SetIfChanged(QAction* action, bool enabled) { if (action->isEnabled() != en
 }
 
 TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
-    : QMainWindow(parent), config_(config), home_(std::move(home))
+    : QMainWindow(parent), config_(config), home_(std::move(home)), openUrl_(&QDesktopServices::openUrl)
 {
     resize(766, 469);
     setMinimumSize(300, 200);
@@ -326,6 +333,24 @@ void TfrmMain::ConnectCommands()
         tabs_->setCurrentIndex(2);
     });
     on("atHelp_About", [this] { TfrmAbout(this).exec(); });
+    // A failure to open a page or a mail is the desktop's to report.
+    on("atHelp_Help", [this] { openUrl_(QUrl::fromLocalFile(QString::fromStdString(HelpIndexFile().string()))); });
+    on("atHelp_Home", [this] { openUrl_(QUrl(QString::fromUtf8(kHomePage))); });
+    on("atHelp_CheckNew", [this] { openUrl_(QUrl(QString::fromUtf8(kNewVersionPage))); });
+    on("atHelp_SendEmail", [this] {
+        QUrl mail("mailto:" + QString::fromUtf8(kSupportMail));
+        QUrlQuery query;
+        query.addQueryItem("subject", QString::fromUtf8(kSupportMailSubject));
+        mail.setQuery(query);
+        openUrl_(mail);
+    });
+    on("atFile_Properties", [this] { ShowLibraryProperties(this, commands_->Library, commands_->FileName()); });
+    for (int tag = 1; tag <= 4; ++tag) {
+        QAction* save = actions_[QString("atTool_Save") + QString(SaveAsFormat(tag).Extension).toUpper()];
+        save->setData(tag);
+        connect(save, &QAction::triggered, this,
+                [this, tag] { SaveSelectedAs(tag, commands_->Library, commands_->Items); });
+    }
     connect(formats_, &QComboBox::activated, this, [this] { ChooseFormat(); });
     connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
     connect(grid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowIconMenu);
@@ -410,6 +435,36 @@ void TfrmMain::ShowFavoritesMenu(QPoint point, bool byKeyboard)
         *name == '|' ? (void)menu.addSeparator() : menu.addAction(actions_[name]);
     UpdateIdle();
     menu.exec(favoritesGrid_->viewport()->mapToGlobal(point));
+}
+
+void TfrmMain::SaveSelectedAs(int tag, TQVIconList& list, const TSPIconList2& items)
+{
+    std::vector<int> selection = items.GetSelectedIndexes();
+    if (selection.empty())
+        return;
+    const TSaveAsFormat& format = SaveAsFormat(tag);
+    // Icons without a usable name are numbered after the library.
+    std::string prefix = commands_->FileName().empty() ? "Untitled" : commands_->FileName().stem().string();
+    TIconSaveCommands save(io_);
+    bool saved = false;
+    if (selection.size() == 1) {
+        QFileDialog dialog(this, "Save As");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QtFilter(format.Filter));
+        dialog.setDefaultSuffix(format.Extension);
+        QString name = QString::fromStdString(list.Items(selection.front())->Name()).replace('/', '_');
+        dialog.selectFile(name + "." + format.Extension);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        saved = save.SaveIcon(list, selection.front(), dialog.selectedFiles().first().toStdString(), tag, prefix);
+    } else {
+        QString folder;
+        if (!ExecuteSelectDirectory(this, folder))
+            return;
+        saved = save.SaveIcons(list, selection, folder.toStdString(), tag, prefix);
+    }
+    if (!saved)
+        Show(save.LastError);
 }
 
 void TfrmMain::SetViewMode(TViewMode mode)
@@ -531,7 +586,11 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_New"], true);
     SetIfChanged(actions_["atFile_Open"], true);
     SetIfChanged(actions_["atFile_Exit"], true);
-    SetIfChanged(actions_["atHelp_About"], true);
+    for (const char* name : {"atHelp_About", "atHelp_Help", "atHelp_Home", "atHelp_CheckNew", "atHelp_SendEmail",
+                             "atFile_Properties"})
+        SetIfChanged(actions_[name], true);
+    for (const char* name : {"atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG"})
+        SetIfChanged(actions_[name], items.SelectedCount() > 0);
     SetIfChanged(actions_["atFile_Close"], items.Count() > 0 || modified);
     SetIfChanged(actions_["atFile_Save"], modified);
     SetIfChanged(actions_["atFile_Saveas"], items.Count() > 0);

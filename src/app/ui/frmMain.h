@@ -10,6 +10,9 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QUrl>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -44,6 +47,9 @@ public:
     void LoadWindowSettings();
     void SaveWindowSettings();
     void RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid = nullptr);
+    // Hands help pages, web pages and mail to the desktop; tests put their own in.
+    using TUrlOpener = std::function<bool(const QUrl&)>;
+    void SetUrlOpener(TUrlOpener opener) { openUrl_ = std::move(opener); }
 
     // TLibraryPrompts
     TAnswer Ask(const std::string& question) override;
@@ -69,6 +75,8 @@ private:
     void OpenAndRefresh(const std::filesystem::path& name);
     void ShowIconMenu(QPoint point, bool byKeyboard);
     void ShowFavoritesMenu(QPoint point, bool byKeyboard);
+    // Save as ICO, BMP, JPG or PNG (tags 1 to 4) for the selection of a grid's items.
+    void SaveSelectedAs(int tag, TQVIconList& list, const TSPIconList2& items);
 
     TConfig& config_;
     TProgramHome home_;
@@ -91,4 +99,5 @@ private:
     QMenu* navigationMenu_ = nullptr;
     QMenu* navPaneMenu_ = nullptr;
     QString pendingImport_;
+    TUrlOpener openUrl_;
 };

@@ -1,6 +1,9 @@
 #include "app/ui/frmMain.h"
 #include "editor/ui/frmIconProp.h"
+#include "common/ProjectAddresses.h"
 #include "library/QVIcl.h"
+#include "organise/ui/frmLibProp.h"
+#include "platform/SharedData.h"
 
 #include "TestSupport.h"
 
@@ -8,12 +11,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrlQuery>
 // Mouse clicks go through the window, as the user's do, so that a right press asks for
 // a context menu.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -365,4 +371,76 @@ TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
     AnswerNextMessageBox(QMessageBox::No);
     commands.OpenLibrary(fixture.home / "Disk.ico");
     EXPECT_EQ(editor->Icon(), nullptr);
+}
+
+TEST(MainWindow, HelpAndWebCommandsOpenTheProjectsAddresses)
+{
+    TWindowFixture fixture;
+    auto window = fixture.Open();
+    QList<QUrl> opened;
+    window->SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    QUrl mail("mailto:" + QString::fromUtf8(kSupportMail));
+    mail.setQuery("subject=About%20Vexilon%20Pro%204.11");
+    const std::pair<const char*, QUrl> cases[] = {
+        {"atHelp_Home", QUrl(QString::fromUtf8(kHomePage))},
+        {"atHelp_CheckNew", QUrl(QString::fromUtf8(kNewVersionPage))},
+        {"atHelp_SendEmail", mail},
+        {"atHelp_Help", QUrl::fromLocalFile(QString::fromStdString(HelpIndexFile().string()))},
+    };
+    for (const auto& [name, url] : cases) {
+        opened.clear();
+        ASSERT_TRUE(window->Action(name)->isEnabled()) << name;
+        window->Action(name)->trigger();
+        EXPECT_EQ(opened, QList<QUrl>{url}) << name;
+    }
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue("subject", QUrl::FullyDecoded), "About Vexilon Pro 4.11");
+    EXPECT_TRUE(std::filesystem::is_regular_file(HelpIndexFile()));
+    EXPECT_EQ(window->Action("atHelp_Home")->statusTip(), "Go to " + QString::fromUtf8(kHomePage));
+    EXPECT_EQ(window->Action("atHelp_Help")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST(MainWindow, SaveAsWritesTheChosenFileOfTheSelectedIcon)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TSPIconList2& items = window->Commands().Items;
+    QAction* savePng = window->Action("atTool_SavePNG");
+    EXPECT_FALSE(savePng->isEnabled());
+    items.SetSelected(1, true);
+    window->UpdateIdle();
+    ASSERT_TRUE(savePng->isEnabled());
+    EXPECT_EQ(savePng->data().toInt(), 4);
+    std::filesystem::path chosen = fixture.home / "chosen name.png";
+    QString suggested;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            suggested = dialog->selectedFiles().value(0);
+            dialog->selectFile(QString::fromStdString(chosen.string()));
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog's own is protected
+        }
+    });
+    savePng->trigger();
+    EXPECT_TRUE(suggested.endsWith("/Icon 1.png")) << suggested.toStdString();
+    TBytes written = ReadFileBytes(chosen);
+    EXPECT_TRUE(written.size() > 8 && written[1] == 'P' && written[2] == 'N' && written[3] == 'G');
+    EXPECT_EQ(window->Commands().Library.Items(1)->Name(), "Icon 1");
+}
+
+TEST(MainWindow, PropertiesShowTheOpenLibrary)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    ASSERT_TRUE(window->Action("atFile_Properties")->isEnabled());
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* dialog = qobject_cast<TfrmLibProp*>(QApplication::activeModalWidget())) {
+            shown << dialog->lbFileName->text() << dialog->lbIconCount->text() << dialog->groupbFormats->title();
+            dialog->accept();
+        }
+    });
+    window->Action("atFile_Properties")->trigger();
+    EXPECT_EQ(shown, (QStringList{"Untitled", "Icons total: 3", "Image formats (1)"}));
 }

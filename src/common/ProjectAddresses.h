@@ -1,0 +1,9 @@
+#pragma once
+// The project's own addresses, kept here only: every command and text that names one
+// takes it from here.
+#include <string_view>
+
+inline constexpr std::string_view kHomePage = "https://vexilon.example/";
+inline constexpr std::string_view kNewVersionPage = "https://vexilon.example/download/";
+inline constexpr std::string_view kSupportMail = "support@vexilon.example";
+inline constexpr std::string_view kSupportMailSubject = "About Vexilon Pro 4.11";
