@@ -122,6 +122,7 @@ TEST(DragFiles, ADragThatNoTargetAsksForWritesNothing)
     {
         TDragFiles files(icons.items);
         EXPECT_FALSE(files.IsEmpty());
+        EXPECT_TRUE(temporary.Entries().empty());
     }
     EXPECT_TRUE(temporary.Entries().empty());
     TIconsFixture none({"Folder"});
