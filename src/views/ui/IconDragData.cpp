@@ -13,8 +13,6 @@ TIconDragData::TIconDragData(std::unique_ptr<TDragFiles> files, const QObject* g
 
 QStringList TIconDragData::formats() const { return {kUriList}; }
 
-bool TIconDragData::hasFormat(const QString& type) const { return type == kUriList; }
-
 QVariant TIconDragData::retrieveData(const QString& type, QMetaType preferredType) const
 {
     if (type != kUriList || !files_)

@@ -15,7 +15,6 @@ public:
     // The drag started in that grid (compared, never used).
     bool IsFrom(const QObject* grid) const { return grid && grid == grid_; }
     QStringList formats() const override;
-    bool hasFormat(const QString& type) const override;
 
 protected:
     QVariant retrieveData(const QString& type, QMetaType preferredType) const override;
