@@ -41,8 +41,6 @@ public:
     const std::vector<std::filesystem::path>& Files();
     // The folder of the files; empty until they are written.
     const std::filesystem::path& Folder() const { return folder_; }
-    // Removes the files and their folder; errors are ignored.
-    void Delete();
 
 private:
     struct TDragged {
@@ -50,6 +48,8 @@ private:
         int Position = 0;
     };
     void Write();
+    // Removes the files and their folder; errors are ignored.
+    void Delete();
 
     std::vector<TDragged> icons_;
     std::filesystem::path folder_;
