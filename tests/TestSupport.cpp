@@ -223,6 +223,31 @@ TTempDir::~TTempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
+TScopedTmpDir::TScopedTmpDir()
+{
+    const char* old = std::getenv("TMPDIR");
+    wasSet_ = old != nullptr;
+    saved_ = old ? old : "";
+    setenv("TMPDIR", dir.Path().c_str(), 1);
+}
+
+TScopedTmpDir::~TScopedTmpDir()
+{
+    if (wasSet_)
+        setenv("TMPDIR", saved_.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
+
+std::vector<std::string> TScopedTmpDir::Entries() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TXdgHomes::TXdgHomes()
 {
     for (auto [variable, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"}}) {

@@ -64,6 +64,21 @@ private:
     std::filesystem::path path_;
 };
 
+// Points TMPDIR at a folder of its own for its life, so that a test sees every
+// temporary file the code makes, then back at the run's.
+class TScopedTmpDir {
+public:
+    TScopedTmpDir();
+    ~TScopedTmpDir();
+    // The entries of the folder, by name.
+    std::vector<std::string> Entries() const;
+    TTempDir dir;
+
+private:
+    std::string saved_;
+    bool wasSet_ = false;
+};
+
 // Points XDG_DATA_HOME and XDG_CONFIG_HOME at "data" and "config" in a folder of its
 // own for its life (the file types a test registers land there), then back at the
 // run's.

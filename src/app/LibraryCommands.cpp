@@ -243,6 +243,19 @@ void TLibraryCommands::SaveFavorites(const std::filesystem::path& file)
         Favorites.SetModified(false);
 }
 
+void TLibraryCommands::AddToFavorites(const std::vector<int>& libraryIndexes)
+{
+    int before = Favorites.Count();
+    for (int index : libraryIndexes) {
+        if (index < 0 || index >= Library.Count())
+            continue;
+        auto copy = std::make_unique<TQVIcon>();
+        copy->Assign(*Library.Items(index));
+        Favorites.Add(std::move(copy));
+    }
+    FavoriteItems.AddItems(before, Favorites.Count() - 1);
+}
+
 std::string TLibraryCommands::BuildLibraryOpenFilter() const
 {
     std::string patterns = "*.Icl;*.Ico;*.Cur;*.Ani;*.Exe;*.Dll;*.SPL";

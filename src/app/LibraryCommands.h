@@ -80,6 +80,9 @@ public:
     // The favourites file, read at start and written at the end when it changed.
     void LoadFavorites(const std::filesystem::path& file);
     void SaveFavorites(const std::filesystem::path& file);
+    // Appends copies of the library's icons at the indexes (names and pages as they
+    // are) to the favourites, with their items; indexes outside the library are skipped.
+    void AddToFavorites(const std::vector<int>& libraryIndexes);
 
     std::string BuildLibraryOpenFilter() const;
 

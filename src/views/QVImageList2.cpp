@@ -1,5 +1,7 @@
 #include "views/QVImageList2.h"
 
+#include "views/DragFiles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,8 @@ void TQVImageList2::SetBackColor(TColor colour)
     long lightness = std::lround(100.0 * extremes / 2.0 / 255.0);
     captionColor_ = lightness <= 50 ? 0x00FFFFFF : 0x00000000;
 }
+
+std::unique_ptr<TDragFiles> TQVImageList2::DragSelected() const { return nullptr; }
 
 void TQVImageList2::GetCellSize(int index, int& width, int& height) const
 {

@@ -6,7 +6,10 @@
 #include "icon/Bitmap.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class TDragFiles;
 
 // A colour as 0x00BBGGRR.
 using TColor = std::uint32_t;
@@ -48,6 +51,9 @@ public:
     virtual void DeleteSelected() {}
     virtual void Undelete() {}
     virtual void ClearUndelete() {}
+    // The selected items as the files a drag out of the grid offers; none when the
+    // list has nothing to give.
+    virtual std::unique_ptr<TDragFiles> DragSelected() const;
 
     void SetBackColor(TColor colour);
     TColor BackColor() const { return backColor_; }

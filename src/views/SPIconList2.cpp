@@ -1,5 +1,7 @@
 #include "views/SPIconList2.h"
 
+#include "views/DragFiles.h"
+
 #include <algorithm>
 #include <cctype>
 #include <numeric>
@@ -203,6 +205,8 @@ void TSPIconList2::RebuildFormats()
                 formats_.push_back(format);
         }
 }
+
+std::unique_ptr<TDragFiles> TSPIconList2::DragSelected() const { return std::make_unique<TDragFiles>(*this); }
 
 std::vector<int> TSPIconList2::GetSelectedIndexes() const
 {

@@ -34,6 +34,7 @@ public:
     // Copies of the last deletion come back at the end of the list.
     void Undelete() override;
     void ClearUndelete() override { undelete_.Clear(); }
+    std::unique_ptr<TDragFiles> DragSelected() const override;
 
     void BindIconList(TQVIconList* list);
     TQVIconList* IconList() const { return list_; }

@@ -355,6 +355,13 @@ void TfrmMain::ConnectCommands()
     connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
     connect(grid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowIconMenu);
     connect(favoritesGrid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowFavoritesMenu);
+    // Icons dragged from the library to the favourites are copied as they are.
+    favoritesGrid_->TakesIconsFrom = grid_;
+    connect(favoritesGrid_, &TQVImageListView2::DropIcons, this, [this] {
+        commands_->AddToFavorites(commands_->Items.GetSelectedIndexes());
+        RefreshView(false, false, favoritesGrid_);
+        favoritesGrid_->ScrollTo(1);
+    });
     connect(grid_, &TQVImageListView2::DropFiles, this, [this](const QStringList& files) {
         int before = commands_->Library.Count();
         std::vector<std::filesystem::path> names;

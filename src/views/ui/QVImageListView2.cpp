@@ -1,9 +1,11 @@
 #include "views/ui/QVImageListView2.h"
 
 #include "icon/ui/BitmapImage.h"
+#include "views/ui/IconDragData.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -250,6 +252,7 @@ void TQVImageListView2::mousePressEvent(QMouseEvent* event)
     event->accept();
     prepareDrag_ = false;
     rubberBand_ = false;
+    dragStarted_ = false;
     QPoint point = event->position().toPoint();
     TGridLayout::TPart part;
     int hit = layout_.ItemAt(point.x(), point.y(), part);
@@ -260,6 +263,7 @@ void TQVImageListView2::mousePressEvent(QMouseEvent* event)
     }
     if (source_->SelectedCount() > 0 && (Options & voDragOut)) {
         prepareDrag_ = true;
+        pressPoint_ = point;
         setFocus();
     }
 }
@@ -268,6 +272,13 @@ void TQVImageListView2::mouseMoveEvent(QMouseEvent* event)
 {
     QAbstractScrollArea::mouseMoveEvent(event);
     event->accept();
+    QPoint moved = event->position().toPoint() - pressPoint_;
+    if (prepareDrag_ && !dragStarted_ && (event->buttons() & Qt::LeftButton) &&
+        (std::abs(moved.x()) > 10 || std::abs(moved.y()) > 10)) {
+        dragStarted_ = true;
+        StartDrag();
+        return;
+    }
     if (!rubberBand_)
         return;
     bandPoint_ = event->position().toPoint();
@@ -333,6 +344,10 @@ void TQVImageListView2::mouseReleaseEvent(QMouseEvent* event)
 {
     QAbstractScrollArea::mouseReleaseEvent(event);
     event->accept();
+    if (dragStarted_) {
+        dragStarted_ = false;
+        return;
+    }
     QPoint point = event->position().toPoint();
     bool bandEnded = false;
     if (rubberBand_) {
@@ -399,10 +414,33 @@ bool TQVImageListView2::eventFilter(QObject* watched, QEvent* event)
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 
+QMimeData* TQVImageListView2::MakeDragData() const
+{
+    if (!source_ || source_->SelectedCount() == 0)
+        return nullptr;
+    std::unique_ptr<TDragFiles> files = source_->DragSelected();
+    if (!files || files->IsEmpty())
+        return nullptr;
+    return new TIconDragData(std::move(files), this);
+}
+
+void TQVImageListView2::StartDrag()
+{
+    QMimeData* data = MakeDragData();
+    if (!data)
+        return;
+    // Qt owns the drag from here and destroys it, with the data and its files, when
+    // the drag is over; a target on another connection may still ask after exec.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
 void TQVImageListView2::dragEnterEvent(QDragEnterEvent* event)
 {
     dragKept_ = false;
-    if ((Options & voDragEnter) && !event->mimeData()->hasUrls()) {
+    auto* icons = qobject_cast<const TIconDragData*>(event->mimeData());
+    if ((icons && icons->IsFrom(this)) || ((Options & voDragEnter) && !event->mimeData()->hasUrls())) {
         event->ignore();
         return;
     }
@@ -444,12 +482,17 @@ void TQVImageListView2::dropEvent(QDropEvent* event)
         return;
     }
     dragKept_ = false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    auto* icons = qobject_cast<const TIconDragData*>(event->mimeData());
+    if (icons && icons->IsFrom(TakesIconsFrom)) {
+        emit DropIcons(); // no files needed: the icons are at hand
+        return;
+    }
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             files.push_back(url.toLocalFile());
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     if (!files.isEmpty())
         emit DropFiles(files);
 }

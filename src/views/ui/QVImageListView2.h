@@ -2,7 +2,8 @@
 // TQVImageListView2: the icon grid. It shows the items of its source (an item list,
 // which it does not own) in cells laid out by TGridLayout, paints only the cells in
 // view from a cache of renderings, and handles scrolling, mouse selection (click,
-// Ctrl, Shift block, rubber band) and in-place renaming of captions.
+// Ctrl, Shift block, rubber band), in-place renaming of captions and drag and drop:
+// selected items leave as files, files dropped on the grid are handed on.
 #include "views/GridLayout.h"
 #include "views/QVImageList2.h"
 #include "views/ui/CellCache.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QMimeData;
 
 enum TQVImageListView2Option : unsigned {
     voMultiSelect = 1u << 0, // Ctrl-click, Shift-click and the rubber band select several items
@@ -39,6 +41,12 @@ public:
     // The last left press was on an item while icons were selected.
     bool PrepareDrag() const { return prepareDrag_; }
     const TGridLayout& Layout() const { return layout_; }
+    // The grid whose dragged icons this grid takes as they are (DropIcons) rather than
+    // as files.
+    const TQVImageListView2* TakesIconsFrom = nullptr;
+    // The data a drag of the selected items offers, for the caller to own; none when
+    // nothing is selected or the source has nothing to give.
+    QMimeData* MakeDragData() const;
 
     // Lays the cells out again, drops cached renderings and repaints; emits Refreshed.
     void Refresh();
@@ -57,6 +65,8 @@ signals:
     void Refreshed();
     // Files were dropped on the grid, in the order the drag gave them.
     void DropFiles(const QStringList& files);
+    // The selected icons of the TakesIconsFrom grid were dropped on the grid.
+    void DropIcons();
     // The user asks for a context menu at a point of the view: a right click there, or
     // the Menu key or Shift+F10 (at the anchor's image when it is in view).
     void ContextMenu(QPoint point, bool byKeyboard);
@@ -89,11 +99,14 @@ private:
     void SelectOnly(int index);
     void HideEdit();
     void CommitEdit();
+    void StartDrag();
 
     TQVImageList2* source_ = nullptr;
     TGridLayout layout_;
     int currentSelected_ = -1;
     bool prepareDrag_ = false;
+    QPoint pressPoint_;
+    bool dragStarted_ = false; // by the last press; its release ended the drag
     bool rubberBand_ = false;
     QPoint bandAnchor_, bandPoint_;
     int editIndex_ = -1;

@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <fstream>
@@ -443,4 +446,67 @@ TEST(MainWindow, PropertiesShowTheOpenLibrary)
     });
     window->Action("atFile_Properties")->trigger();
     EXPECT_EQ(shown, (QStringList{"Untitled", "Icons total: 3", "Image formats (1)"}));
+}
+
+TEST(MainWindow, IconsDraggedFromTheLibraryToTheFavouritesAreAddedThereAndLastARestart)
+{
+    TWindowFixture fixture;
+    TScopedTmpDir temporary;
+    {
+        auto window = OpenWithIcons(fixture);
+        TLibraryCommands& commands = window->Commands();
+        commands.Items.SetSelected(0, true);
+        commands.Items.SetSelected(2, true);
+        std::unique_ptr<QMimeData> data(window->MainGrid()->MakeDragData());
+        ASSERT_TRUE(data);
+        TQVImageListView2& favourites = *window->FavoritesGrid();
+        QPoint point(20, 20);
+        QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(favourites.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(point), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(favourites.viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        data.reset(); // the drag is over
+        EXPECT_TRUE(temporary.Entries().empty());
+
+        EXPECT_EQ(IconNames(commands.Favorites), (std::vector<std::string>{"Icon 0", "Icon 1", "Icon 0", "Icon 2"}));
+        ASSERT_EQ(commands.FavoriteItems.Count(), 4);
+        std::vector<int> shown;
+        for (const TGridLayout::TCell& cell : favourites.Layout().VisibleCells())
+            shown.push_back(cell.Index);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), 3), shown.end());
+        EXPECT_EQ(commands.Library.Count(), 3);
+        AnswerNextMessageBox(QMessageBox::No); // the untitled library is not saved
+        ASSERT_TRUE(window->close());
+    }
+    auto window = fixture.Open();
+    const TQVIconList& favourites = window->Commands().Favorites;
+    ASSERT_EQ(IconNames(favourites), (std::vector<std::string>{"Icon 0", "Icon 1", "Icon 0", "Icon 2"}));
+    for (auto [index, seed] : {std::pair{2, 0}, std::pair{3, 2}}) {
+        const TQVIcon& icon = *favourites.Items(index);
+        EXPECT_EQ(TBytes(icon.ImageBits(0), icon.ImageBits(0) + icon.ImageSize(0)), MakeBmpPage(32, 32, 8, seed));
+    }
+}
+
+TEST(MainWindow, FavouritesDraggedToTheLibraryComeAsFilesThatGoWithTheDrag)
+{
+    TWindowFixture fixture;
+    TScopedTmpDir temporary;
+    auto window = OpenWithIcons(fixture);
+    TLibraryCommands& commands = window->Commands();
+    commands.FavoriteItems.SetSelected(1, true);
+    std::unique_ptr<QMimeData> data(window->FavoritesGrid()->MakeDragData());
+    QPoint point(20, 20);
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(window->MainGrid()->viewport(), &enter);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(window->MainGrid()->viewport(), &drop);
+    EXPECT_EQ(temporary.Entries().size(), 1u) << "written for the drop";
+    data.reset();
+    EXPECT_TRUE(temporary.Entries().empty());
+    ASSERT_EQ(IconNames(commands.Library), (std::vector<std::string>{"Icon 0", "Icon 1", "Icon 2", "Icon 1"}));
+    EXPECT_TRUE(commands.Library.Items(3)->SameImages(*commands.Favorites.Items(1)));
+    AnswerNextMessageBox(QMessageBox::No);
+    EXPECT_TRUE(window->close());
 }

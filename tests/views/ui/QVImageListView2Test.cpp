@@ -1,9 +1,11 @@
 #include "views/ui/QVImageListView2.h"
+#include "convert/IconImport_Icon.h"
 #include "views/SPIconList2.h"
 
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -337,4 +339,108 @@ TEST(IconGrid, DroppedFilesAreHandedOnInOrder)
     QApplication::sendEvent(grid.view.viewport(), &drop);
     ASSERT_EQ(drops.count(), 1);
     EXPECT_EQ(drops[0][0].toStringList(), (QStringList{"/tmp/a.ico", "/tmp/b.icl"}));
+}
+
+namespace {
+// Drag enter, move and drop of the data at a point of the grid, as a drag in this
+// program delivers them; whether the grid took the drag.
+bool DropOn(TQVImageListView2& view, const QMimeData* data, QPoint point = {10, 10})
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &drop);
+    return enter.isAccepted() && move.isAccepted() && drop.isAccepted();
+}
+}
+
+TEST(IconGrid, DraggedIconsAreFilesWrittenWhenTheTargetAsksAndGoneAfterTheDrag)
+{
+    TScopedTmpDir temporary;
+    TGridFixture from(4, 4, 1), to(1, 1, 1);
+    EXPECT_EQ(from.view.MakeDragData(), nullptr) << "nothing selected, nothing to drag";
+    from.items.SetSelected(1, true);
+    from.items.SetSelected(3, true);
+    std::unique_ptr<QMimeData> data(from.view.MakeDragData());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->formats(), QStringList{"text/uri-list"});
+    QSignalSpy drops(&to.view, &TQVImageListView2::DropFiles);
+    std::vector<TBytes> dropped;
+    QObject::connect(&to.view, &TQVImageListView2::DropFiles, [&dropped](const QStringList& files) {
+        for (const QString& file : files)
+            dropped.push_back(ReadFileBytes(file.toStdString()));
+    });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(to.view.viewport(), &enter);
+    EXPECT_TRUE(temporary.Entries().empty()) << "hovering writes nothing";
+
+    EXPECT_TRUE(DropOn(to.view, data.get()));
+    ASSERT_EQ(drops.count(), 1);
+    QStringList files = drops[0][0].toStringList();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files[0].endsWith("/Icon 1.ico"));
+    EXPECT_TRUE(files[1].endsWith("/Icon 3.ico"));
+    // The target read icon files holding the dragged icons' pages.
+    ASSERT_EQ(dropped.size(), 2u);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        TQVIcon back;
+        TIconImport_Icon::ReadPages(dropped[i], back);
+        EXPECT_TRUE(back.SameImages(*from.list.Items(int(2 * i + 1)))) << i;
+    }
+    // Other programs get the list as the format's text.
+    EXPECT_EQ(data->data("text/uri-list"),
+              QUrl::fromLocalFile(files[0]).toEncoded() + "\r\n" + QUrl::fromLocalFile(files[1]).toEncoded() + "\r\n");
+
+    data.reset(); // Qt destroys the drag's data when the drag is over
+    EXPECT_TRUE(temporary.Entries().empty());
+}
+
+TEST(IconGrid, AGridRefusesItsOwnDragAndTakesItsPeersIconsWithoutFiles)
+{
+    TScopedTmpDir temporary;
+    TGridFixture library(3, 3, 1), favourites(1, 1, 1);
+    library.items.SetSelected(0, true);
+    std::unique_ptr<QMimeData> data(library.view.MakeDragData());
+    QSignalSpy backOnItself(&library.view, &TQVImageListView2::DropFiles);
+    EXPECT_FALSE(DropOn(library.view, data.get()));
+    EXPECT_EQ(backOnItself.count(), 0);
+
+    favourites.view.TakesIconsFrom = &library.view;
+    QSignalSpy icons(&favourites.view, &TQVImageListView2::DropIcons);
+    QSignalSpy files(&favourites.view, &TQVImageListView2::DropFiles);
+    EXPECT_TRUE(DropOn(favourites.view, data.get()));
+    EXPECT_EQ(icons.count(), 1);
+    EXPECT_EQ(files.count(), 0);
+    EXPECT_TRUE(temporary.Entries().empty()) << "no file was asked for";
+
+    // The other way round the icons come as files, as from any other program.
+    favourites.items.SetSelected(0, true);
+    std::unique_ptr<QMimeData> back(favourites.view.MakeDragData());
+    QSignalSpy libraryIcons(&library.view, &TQVImageListView2::DropIcons);
+    EXPECT_TRUE(DropOn(library.view, back.get()));
+    EXPECT_EQ(libraryIcons.count(), 0);
+    EXPECT_EQ(backOnItself.count(), 1);
+}
+
+TEST(IconGrid, ADragStartsAfterMoreThanTenPixelsAndWritesNothingWhenNoTargetAsks)
+{
+    TScopedTmpDir temporary;
+    TGridFixture grid(3, 3, 1);
+    Click(grid.view, grid.Image(1, 3));
+    QPoint press = grid.Image(1, 3);
+    QTest::mousePress(grid.view.viewport(), Qt::LeftButton, {}, press);
+    ASSERT_TRUE(grid.view.PrepareDrag());
+    QTest::mouseMove(grid.view.viewport(), press + QPoint(10, -10));
+    EXPECT_EQ(grid.view.findChild<QDrag*>(), nullptr);
+    // The headless platform ends a drag at once with no target, as Escape does.
+    QTest::mouseMove(grid.view.viewport(), press + QPoint(0, 11));
+    EXPECT_NE(grid.view.findChild<QDrag*>(), nullptr);
+    EXPECT_TRUE(temporary.Entries().empty()) << "the drag's data lives on, its files are not written";
+    QTest::mouseRelease(grid.view.viewport(), Qt::LeftButton, {}, press + QPoint(0, 11));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(grid.view.findChild<QDrag*>(), nullptr);
+    EXPECT_TRUE(temporary.Entries().empty());
+    EXPECT_EQ(grid.Selected(), (std::vector<int>{1})) << "the release that ends a drag selects nothing";
 }
