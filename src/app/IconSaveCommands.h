@@ -3,20 +3,11 @@
 // exporter of the format, one icon under the file name the user chose, several into
 // a folder, each file named after its icon.
 #include "convert/IconIO.h"
+#include "convert/SaveAsFile.h"
 
 #include <filesystem>
 #include <span>
 #include <string>
-
-// The Save dialog's filter ("Description|*.ext") and default extension of a tag.
-struct TSaveAsFormat {
-    int Tag; // 1 ICO, 2 BMP, 3 JPG, 4 PNG: the actions' tags
-    const char* Filter;
-    const char* Extension;
-};
-
-// The format of tag 1 to 4; ICO for any other tag.
-const TSaveAsFormat& SaveAsFormat(int tag);
 
 class TIconSaveCommands {
 public:

@@ -1,3 +1,4 @@
+#include "convert/SaveAsFile.h"
 #include "editor/PageSave.h"
 #include "icon/PageImage.h"
 
@@ -31,11 +32,11 @@ struct PageSave : testing::Test {
 
 TEST_F(PageSave, FormatsByTag)
 {
-    EXPECT_EQ(PageSaveFormat(1).Filter, "Icon (*.ICO)|*.ico");
-    EXPECT_EQ(PageSaveFormat(2).Extension, "bmp");
-    EXPECT_EQ(PageSaveFormat(3).Filter, "JPEG (*.JPG)|*.jpg");
-    EXPECT_EQ(PageSaveFormat(4).Filter, "Portable Network Graphics (*.PNG)|*.png");
-    EXPECT_EQ(PageSaveFormat(0).Extension, "ico");
+    EXPECT_EQ(std::string(SaveAsFormat(1).Filter), "Icon (*.ICO)|*.ico");
+    EXPECT_EQ(std::string(SaveAsFormat(2).Extension), "bmp");
+    EXPECT_EQ(std::string(SaveAsFormat(3).Filter), "JPEG (*.JPG)|*.jpg");
+    EXPECT_EQ(std::string(SaveAsFormat(4).Filter), "Portable Network Graphics (*.PNG)|*.png");
+    EXPECT_EQ(std::string(SaveAsFormat(0).Extension), "ico");
 }
 
 TEST_F(PageSave, APageLandsInExactlyTheChosenPictureFile)

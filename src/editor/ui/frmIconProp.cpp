@@ -1,5 +1,6 @@
 #include "editor/ui/frmIconProp.h"
 
+#include "convert/SaveAsFile.h"
 #include "convert/ui/FileFilter.h"
 #include "editor/PageList.h"
 #include "editor/PageSave.h"
@@ -194,11 +195,11 @@ void TfrmIconProp::SavePage(int tag)
     int page = SelectedPage();
     if (page < 0)
         return;
-    TPageSaveFormat format = PageSaveFormat(tag);
+    const TSaveAsFormat& format = SaveAsFormat(tag);
     QFileDialog dialog(this, "Save image page to file");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QtFilter(format.Filter));
-    dialog.setDefaultSuffix(QString::fromStdString(format.Extension));
+    dialog.setDefaultSuffix(format.Extension);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     std::string error;
