@@ -64,6 +64,20 @@ private:
     std::filesystem::path path_;
 };
 
+// Limits the size of files this process writes, for its life, so a write fails
+// half-way with an error instead of a signal.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(std::uint64_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    std::uint64_t oldLimit_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 // Points TMPDIR at a folder of its own for its life, so that a test sees every
 // temporary file the code makes, then back at the run's.
 class TScopedTmpDir {

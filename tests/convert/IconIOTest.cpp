@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -429,17 +427,13 @@ TEST_F(IconIOTest, AFailingPageEndsThePictureExportAsIfRunInOrder)
     std::vector<int> all(24);
     for (int i = 0; i < 24; ++i)
         all[std::size_t(i)] = i;
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     int count = -1;
     TIconExport* bmp = io.FindExporter("bmp");
-    bool done = bmp->Export(list, all, false, 0, 0, dir / "out", "x", count);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool done = false;
+    {
+        TFileSizeLimit limit(4000);
+        done = bmp->Export(list, all, false, 0, 0, dir / "out", "x", count);
+    }
     EXPECT_FALSE(done);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(bmp->LastError, "File read/write failed.");

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -74,21 +72,14 @@ TEST(SafeSave, FailedSaveLeavesTheOldFileAsItWas)
     auto file = dir / "settings.ini";
     WriteFileBytes(file, {'o', 'l', 'd'});
     // A file size limit makes the write of the new content fail half-way.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool failed = false;
     try {
+        TFileSizeLimit limit(100);
         SaveFileAtomically(file, TBytes(1000, 'x'));
     } catch (const EVexilonError& error) {
         failed = true;
         EXPECT_NE(std::string(error.what()).find("settings.ini"), std::string::npos) << error.what();
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     EXPECT_TRUE(failed);
     EXPECT_EQ(ReadFileBytes(file), (TBytes{'o', 'l', 'd'}));
     ExpectOnlyFile(dir.Path(), file);
