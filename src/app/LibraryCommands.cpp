@@ -90,11 +90,7 @@ bool TLibraryCommands::SaveLibrary(bool ask)
 void TLibraryCommands::EmptyLibrary()
 {
     prompts_.ClearEditor();
-    // Deleting every icon through the items would first copy them all into the undelete
-    // buffer only to empty it; the end is the same: no icons, no items, nothing to undelete.
-    Items.BindIconList(nullptr);
-    Library.Clear();
-    Items.BindIconList(&Library);
+    Items.DeleteAll();
 }
 
 bool TLibraryCommands::OpenLibrary(const std::filesystem::path& requested)

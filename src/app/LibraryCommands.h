@@ -35,6 +35,18 @@ public:
     virtual void RecordLibraryOpened(const std::filesystem::path&, int /*icons*/) {}
     virtual void AddLibraryToFolder(const std::filesystem::path&, const std::string& /*folderPath*/) {}
     virtual void ClearEditor() {}
+    // The convert-image dialog over a picture: the picture comes back converted, with
+    // the pixel whose colour becomes transparent, or the dialog hands over image files
+    // to import instead. None when the user cancels.
+    struct TConvertChoice {
+        bool Transparent = false;
+        int X = 0, Y = 0;
+        std::vector<std::filesystem::path> Files;
+    };
+    virtual std::optional<TConvertChoice> ConvertImage(const std::string& /*name*/, TBitmap& /*bitmap*/)
+    {
+        return std::nullopt;
+    }
 };
 
 class TLibraryCommands {

@@ -34,6 +34,9 @@ public:
     // Copies of the last deletion come back at the end of the list.
     void Undelete() override;
     void ClearUndelete() override { undelete_.Clear(); }
+    // Removes every item and destroys every icon of the bound list, without copies to
+    // undelete: what selecting all, deleting and emptying the buffer leave, in one pass.
+    void DeleteAll();
 
     void BindIconList(TQVIconList* list);
     TQVIconList* IconList() const { return list_; }

@@ -2,35 +2,12 @@
 #include "library/QVIcl.h"
 #include "platform/ProgramHome.h"
 
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// Answers the prompts as a test tells it and keeps what was asked and shown.
-class TScriptedPrompts : public TLibraryPrompts {
-public:
-    TAnswer Ask(const std::string& question) override
-    {
-        questions.push_back(question);
-        return answer;
-    }
-    std::optional<TSaveChoice> ChooseSaveName() override
-    {
-        ++saveDialogs;
-        if (saveName.empty())
-            return std::nullopt;
-        return TSaveChoice{saveName, false, {}};
-    }
-    std::optional<std::filesystem::path> ChooseOpenName(const std::string&) override { return std::nullopt; }
-    void Show(const std::string& text) override { shown.push_back(text); }
-
-    TAnswer answer = aNo;
-    std::filesystem::path saveName;
-    int saveDialogs = 0;
-    std::vector<std::string> questions, shown;
-};
-
 struct TFixture {
     TFixture() { io.Initialize(dir / "VexilonPro.ini"); }
 
