@@ -78,6 +78,7 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     setMinimumSize(300, 200);
     io_.Initialize(home_.SettingsFile());
     commands_ = std::make_unique<TLibraryCommands>(io_, *this);
+    iconCommands_ = std::make_unique<TIconCommands>(*commands_, io_, *this);
     commands_->LoadFavorites(home_.FavoritesFile());
     CreateActions();
     CreateLayout();
@@ -347,16 +348,87 @@ void TfrmMain::ConnectCommands()
     connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
     connect(grid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowIconMenu);
     connect(favoritesGrid_, &TQVImageListView2::ContextMenu, this, &TfrmMain::ShowFavoritesMenu);
-    connect(grid_, &TQVImageListView2::DropFiles, this, [this](const QStringList& files) {
-        int before = commands_->Library.Count();
-        std::vector<std::filesystem::path> names;
-        for (const QString& file : files)
-            names.push_back(file.toStdString());
-        int total = 0;
-        io_.ImportFiles(commands_->Library, names, total);
-        commands_->Items.AddItems(before, commands_->Library.Count() - 1);
-        RefreshView(true, false);
+    connect(grid_, &TQVImageListView2::DropFiles, this, [this](const QStringList& files) { AddFiles(files, grid_); });
+    ConnectIconCommands();
+}
+
+void TfrmMain::ConnectIconCommands()
+{
+    auto on = [this](const char* name, auto&& handler) { connect(actions_[name], &QAction::triggered, this, handler); };
+    TSPIconList2& items = commands_->Items;
+    TSPIconList2& favorites = commands_->FavoriteItems;
+    TIconCommands& icons = *iconCommands_;
+    on("atIcon_Delete", [this, &icons, &items] {
+        if (icons.Delete(items)) {
+            RefreshView(true, false);
+            SelectionChanged();
+        }
     });
+    on("atFav_Delete", [this, &icons, &favorites] {
+        if (icons.Delete(favorites))
+            RefreshView(true, false, favoritesGrid_);
+    });
+    on("atIcon_Undelete", [this, &icons] {
+        if (icons.Undelete())
+            RefreshView(true, false);
+    });
+    on("atIcon_Rename", [this, &items] {
+        if (int target = RenameTarget(items, grid_->Layout()); target >= 0)
+            grid_->BeginEdit(target, true);
+    });
+    on("atFav_Rename", [this, &favorites] {
+        if (int target = RenameTarget(favorites, favoritesGrid_->Layout()); target >= 0)
+            favoritesGrid_->BeginEdit(target, true);
+    });
+    on("atIcon_Transparent", [this, &icons] {
+        if (icons.MakeTransparent()) {
+            grid_->viewport()->update();
+            SelectionChanged(); // the page sizes may have changed
+        }
+    });
+    on("atIcon_Cut", [this, &icons] {
+        if (icons.Cut()) {
+            RefreshView(true, false);
+            SelectionChanged();
+        }
+    });
+    on("atIcon_Copy", [&icons] { icons.Copy(); });
+    on("atIcon_Paste", [this, &icons] {
+        if (icons.Paste())
+            RefreshView(true, false);
+    });
+    on("atIcon_AddFav", [this, &icons, &items] {
+        if (icons.AddToFavorites(SelectedIcons(items)))
+            RefreshView(false, false, favoritesGrid_);
+    });
+    on("atIcon_CopyFavto", [this, &icons] {
+        if (icons.CopyFavoritesToLibrary()) {
+            RefreshView(true, false);
+            grid_->ScrollTo(1);
+        }
+    });
+    on("atFav_Clear", [this, &icons] {
+        if (icons.ClearFavorites())
+            RefreshView(true, true, favoritesGrid_);
+    });
+}
+
+void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
+{
+    std::vector<std::filesystem::path> names;
+    for (const QString& file : files)
+        names.push_back(file.toStdString());
+    TSPIconList2& items = grid == favoritesGrid_ ? commands_->FavoriteItems : commands_->Items;
+    if (iconCommands_->AddFiles(names, items) > 0) {
+        RefreshView(true, false, grid);
+        grid->ScrollTo(1);
+    }
+}
+
+void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
+{
+    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0)
+        RefreshView(true, false);
 }
 
 void TfrmMain::OpenAndRefresh(const std::filesystem::path& name)
@@ -588,6 +660,28 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_Next"], next.has_value());
     actions_["atFile_Prev"]->setStatusTip(prev ? QString::fromStdString(prev->filename().string()) : QString());
     actions_["atFile_Next"]->setStatusTip(next ? QString::fromStdString(next->filename().string()) : QString());
+    UpdateIconActions();
+}
+
+void TfrmMain::UpdateIconActions()
+{
+    const TSPIconList2& items = commands_->Items;
+    const TSPIconList2& favorites = commands_->FavoriteItems;
+    for (const char* name : {"atIcon_Transparent", "atIcon_Cut", "atIcon_Copy", "atIcon_Delete", "atIcon_AddFav"})
+        SetIfChanged(actions_[name], items.SelectedCount() > 0);
+    SetIfChanged(actions_["atIcon_Paste"], !iconCommands_->IconClipboard.IsEmpty());
+    SetIfChanged(actions_["atIcon_Undelete"], items.DeletedCount() > 0);
+    SetIfChanged(actions_["atIcon_Rename"], RenameTarget(items, grid_->Layout()) >= 0);
+    SetIfChanged(actions_["atFav_Rename"], RenameTarget(favorites, favoritesGrid_->Layout()) >= 0);
+    SetIfChanged(actions_["atFav_Delete"], favorites.SelectedCount() > 0);
+    SetIfChanged(actions_["atFav_Clear"], favorites.Count() > 0);
+    QAction* copyTo = actions_["atIcon_CopyFavto"];
+    SetIfChanged(copyTo, favorites.SelectedCount() > 0);
+    QString caption = QString::fromStdString(iconCommands_->CopyFavoritesCaption());
+    if (copyTo->text() != caption) {
+        copyTo->setText(caption);
+        copyTo->setStatusTip(QString::fromStdString(iconCommands_->CopyFavoritesHint()));
+    }
 }
 
 void TfrmMain::LoadWindowSettings()

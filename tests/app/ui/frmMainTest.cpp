@@ -297,3 +297,185 @@ TEST(MainWindow, FavouritesComeBackAtTheNextStart)
     const TQVIcon& star = *favourites.Items(0);
     EXPECT_EQ(TBytes(star.ImageBits(0), star.ImageBits(0) + star.ImageSize(0)), page);
 }
+
+namespace {
+// Adds icons named "Icon n" after the library's, with items.
+void AddLibraryIcons(TfrmMain& window, int count)
+{
+    TLibraryCommands& commands = window.Commands();
+    int before = commands.Library.Count();
+    for (int i = before; i < before + count; ++i) {
+        auto icon = std::make_unique<TQVIcon>();
+        icon->AddImage(MakeBmpPage(32, 32, 8, i));
+        icon->SetName("Icon " + std::to_string(i));
+        commands.Library.Add(std::move(icon));
+    }
+    commands.Items.AddItems(before, commands.Library.Count() - 1);
+    window.RefreshView(true, false);
+    window.UpdateIdle();
+}
+
+std::string Captions(const TQVImageList2& items)
+{
+    std::string captions;
+    for (int i = 0; i < items.Count(); ++i)
+        captions += (i ? "," : "") + items.GetCaption(i);
+    return captions;
+}
+
+// Windows mode: the image of the first cell lies around (46, 18).
+const QPoint kFirstImage(46, 18);
+
+// A key pressed in the grid of the active window (a message box before takes both away).
+void PressIn(TfrmMain& window, TQVImageListView2* grid, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    window.UpdateIdle();
+    QTest::keyClick(grid, key, modifiers);
+    window.UpdateIdle();
+}
+}
+
+TEST(MainWindow, IconCommandsAreEnabledByTheSelectionAndTheClipboard)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    const char* const bySelection[] = {"atIcon_Transparent", "atIcon_Cut", "atIcon_Copy", "atIcon_Delete",
+                                       "atIcon_AddFav", "atIcon_Rename"};
+    for (const char* name : bySelection)
+        EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+    for (const char* name : {"atIcon_Paste", "atIcon_Undelete", "atFav_Delete", "atFav_Rename", "atIcon_CopyFavto"})
+        EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(window->Action("atFav_Clear")->isEnabled());
+    EXPECT_EQ(window->Action("atIcon_CopyFavto")->text(), "Copy icons to Untitled");
+    EXPECT_EQ(window->Action("atIcon_CopyFavto")->statusTip(), "Copy the currently selected icons to Untitled");
+
+    QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    window->UpdateIdle();
+    for (const char* name : bySelection)
+        EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
+    for (const char* name : {"atFav_Delete", "atFav_Rename", "atIcon_CopyFavto"})
+        EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
+    PressIn(*window, window->MainGrid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(window->Action("atIcon_Paste")->isEnabled());
+}
+
+TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TQVImageListView2* grid = window->MainGrid();
+    const TSPIconList2& items = window->Commands().Items;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, kFirstImage + QPoint(93, 0));
+    window->UpdateIdle();
+    for (auto button : {QMessageBox::No, QMessageBox::Cancel}) {
+        QString question;
+        AnswerNextMessageBox(button, &question);
+        PressIn(*window, grid, Qt::Key_Delete);
+        EXPECT_EQ(question, "Are you sure you want to delete these 2 items?");
+        EXPECT_EQ(Captions(items), "Icon 0,Icon 1,Icon 2");
+    }
+    AnswerNextMessageBox(QMessageBox::Yes);
+    PressIn(*window, grid, Qt::Key_Delete);
+    EXPECT_EQ(Captions(items), "Icon 2");
+    EXPECT_EQ(window->Panel(1)->text(), "1 icons");
+    EXPECT_FALSE(window->Action("atIcon_Delete")->isEnabled());
+    ASSERT_TRUE(window->Action("atIcon_Undelete")->isEnabled());
+    PressIn(*window, grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Captions(items), "Icon 2,Icon 0,Icon 1");
+    EXPECT_FALSE(window->Action("atIcon_Undelete")->isEnabled());
+}
+
+TEST(MainWindow, CutUndeleteAndPasteByKeyboard)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TQVImageListView2* grid = window->MainGrid();
+    const TSPIconList2& items = window->Commands().Items;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    PressIn(*window, grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Captions(items), "Icon 1,Icon 2");
+    EXPECT_EQ(window->Panel(0)->text(), "For Help, press F1"); // nothing selected any more
+    PressIn(*window, grid, Qt::Key_Z, Qt::ControlModifier);
+    PressIn(*window, grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Captions(items), "Icon 1,Icon 2,Icon 0,Icon 0");
+    EXPECT_EQ(window->Panel(1)->text(), "4 icons");
+}
+
+TEST(MainWindow, RenameStartsOnlyOnTheSelectedIconInView)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    AddLibraryIcons(*window, 200);
+    TQVImageListView2* grid = window->MainGrid();
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    grid->ScrollTo(1);
+    window->UpdateIdle();
+    EXPECT_FALSE(window->Action("atIcon_Rename")->isEnabled());
+    PressIn(*window, grid, Qt::Key_F2);
+    EXPECT_FALSE(grid->IsEditing());
+    grid->ScrollTo(0);
+    window->UpdateIdle();
+    EXPECT_TRUE(window->Action("atIcon_Rename")->isEnabled());
+    PressIn(*window, grid, Qt::Key_F2);
+    EXPECT_TRUE(grid->IsEditing());
+}
+
+TEST(MainWindow, FavouritesAndTheLibraryExchangeCopies)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    const TSPIconList2& items = window->Commands().Items;
+    const TSPIconList2& favorites = window->Commands().FavoriteItems;
+    QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, {}, kFirstImage + QPoint(93, 0));
+    window->UpdateIdle();
+    window->Action("atIcon_AddFav")->trigger();
+    EXPECT_EQ(Captions(favorites), "Icon 0,Icon 1,Icon 1");
+    AddLibraryIcons(*window, 100);
+    QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    window->UpdateIdle();
+    window->Action("atIcon_CopyFavto")->trigger();
+    EXPECT_EQ(items.Count(), 104);
+    EXPECT_EQ(items.GetCaption(103), "Icon 0");
+    EXPECT_GT(window->MainGrid()->Layout().TopIndex(), 0); // the main grid shows its end
+
+    QString question;
+    AnswerNextMessageBox(QMessageBox::No, &question);
+    window->Action("atFav_Clear")->trigger();
+    EXPECT_EQ(question, "Are you sure you want remove all favorite icons?");
+    EXPECT_EQ(favorites.Count(), 3);
+    AnswerNextMessageBox(QMessageBox::Yes);
+    window->Action("atFav_Clear")->trigger();
+    EXPECT_EQ(favorites.Count(), 0);
+    // The next start has no favourites.
+    AnswerNextMessageBox(QMessageBox::No); // the untitled library is not saved
+    ASSERT_TRUE(window->close());
+    window = fixture.Open();
+    EXPECT_EQ(window->Commands().Favorites.Count(), 0);
+}
+
+TEST(MainWindow, DroppedFilesAreAddedAtTheEndAndAnUnreadableFileIsReported)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    AddLibraryIcons(*window, 100);
+    WriteFileBytes(fixture.home / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    WriteFileBytes(fixture.home / "Broken.ico", {0, 0, 1, 0, 5, 0});
+    TQVImageListView2* grid = window->MainGrid();
+    emit grid->DropFiles({QString::fromStdString((fixture.home / "Globe.ico").string())});
+    const TSPIconList2& items = window->Commands().Items;
+    ASSERT_EQ(items.Count(), 104);
+    EXPECT_EQ(items.GetCaption(103), "Globe");
+    EXPECT_GT(grid->Layout().TopIndex(), 0);
+    QString message;
+    AnswerNextMessageBox(QMessageBox::Ok, &message);
+    emit grid->DropFiles({QString::fromStdString((fixture.home / "Broken.ico").string())});
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(items.Count(), 104);
+}
