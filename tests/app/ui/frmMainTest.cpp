@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -64,19 +65,27 @@ std::unique_ptr<TfrmMain> OpenWithIcons(TWindowFixture& fixture)
 }
 
 // The object names of the entries of the menu that the gesture opens; empty when
-// none opens.
-QStringList MenuOpenedBy(const std::function<void()>& gesture)
+// none opens. With enabled, also those of its enabled entries; with a screenshot name
+// and VEXILON_SCREENSHOT_DIR set, the screen with the menu open is saved there.
+QStringList MenuOpenedBy(const std::function<void()>& gesture, QStringList* enabled = nullptr,
+                         const char* screenshot = nullptr)
 {
     QStringList entries;
     QTimer watch;
     watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&entries, &watch] {
+    QObject::connect(&watch, &QTimer::timeout, [&entries, &watch, enabled, screenshot] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
         for (QAction* action : menu->actions())
-            if (action->isVisible() && !action->isSeparator())
+            if (action->isVisible() && !action->isSeparator()) {
                 entries << action->objectName();
+                if (enabled && action->isEnabled())
+                    *enabled << action->objectName();
+            }
+        QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR");
+        if (screenshot && !folder.isEmpty() && QTest::qWaitForWindowExposed(menu))
+            menu->screen()->grabWindow(0).save(QString("%1/%2.png").arg(QString::fromLocal8Bit(folder), screenshot));
         watch.stop();
         menu->close();
     });
@@ -360,6 +369,12 @@ TEST(MainWindow, IconCommandsAreEnabledByTheSelectionAndTheClipboard)
         EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
     PressIn(*window, window->MainGrid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(window->Action("atIcon_Paste")->isEnabled());
+
+    // The menu of a right click on the selected icon offers its commands.
+    QStringList enabled;
+    MenuOpenedBy([&] { QTest::mouseClick(window->MainGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
+                 &enabled, "icon-menu");
+    EXPECT_EQ(enabled, (QStringList{"atIcon_Transparent", "atIcon_Delete", "atIcon_Rename", "atIcon_AddFav"}));
 }
 
 TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
