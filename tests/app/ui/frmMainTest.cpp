@@ -403,6 +403,36 @@ TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
     PressIn(*window, grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Captions(items), "Icon 2,Icon 0,Icon 1");
     EXPECT_FALSE(window->Action("atIcon_Undelete")->isEnabled());
+
+    // Del in the favourites deletes there.
+    QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QString question;
+    AnswerNextMessageBox(QMessageBox::Yes, &question);
+    PressIn(*window, window->FavoritesGrid(), Qt::Key_Delete);
+    EXPECT_EQ(question, "Are you sure you want to delete these 1 items?");
+    EXPECT_EQ(Captions(window->Commands().FavoriteItems), "Icon 1");
+    EXPECT_EQ(Captions(items), "Icon 2,Icon 0,Icon 1");
+}
+
+TEST(MainWindow, MakeIconTransparentLetsTheBackgroundThrough)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TQVImageListView2* grid = window->MainGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    window->UpdateIdle();
+    QImage before = grid->viewport()->grab().toImage();
+    window->Action("atIcon_Transparent")->trigger();
+    QImage after = grid->viewport()->grab().toImage();
+    // The pixels of the top-left colour now show the white background; no other changes.
+    int cleared = 0, otherwise = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++(after.pixelColor(x, y) == QColor(Qt::white) ? cleared : otherwise);
+    EXPECT_GT(cleared, 0);
+    EXPECT_EQ(otherwise, 0);
+    EXPECT_TRUE(window->Commands().IsLibraryModified());
 }
 
 TEST(MainWindow, CutUndeleteAndPasteByKeyboard)
