@@ -7,7 +7,7 @@ BUILD="$ROOT/build"
 
 PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
-    libpng-dev libimagequant-dev libmagick++-6.q16-dev libemf2svg-dev imagemagick
+    libpng-dev libdeflate-dev libimagequant-dev libmagick++-6.q16-dev libemf2svg-dev imagemagick
     libgtest-dev libbenchmark-dev icoutils
     gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32
     qt6-base-dev qt6-base-dev-tools libgl-dev qtkeychain-qt6-dev xvfb xauth

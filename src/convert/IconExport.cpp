@@ -37,7 +37,8 @@ std::string FileNameCharacters(const std::string& name)
 
 std::filesystem::path MakeExportFileName(const TQVIcon& icon, const std::filesystem::path& folder,
                                          const std::string& prefix, int pageIndex, int number,
-                                         const std::string& extension)
+                                         const std::string& extension,
+                                         const std::set<std::filesystem::path>* reserved)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
@@ -51,7 +52,10 @@ std::filesystem::path MakeExportFileName(const TQVIcon& icon, const std::filesys
         base += "_" + std::to_string(page.Width) + "_" + std::to_string(page.Height) + "_" + DepthName(page.BitCount);
     }
     std::filesystem::path candidate = folder / (base + dotted);
-    for (int n = 1; std::filesystem::exists(candidate, error); ++n)
+    auto taken = [&](const std::filesystem::path& path) {
+        return std::filesystem::exists(path, error) || (reserved && reserved->contains(path));
+    };
+    for (int n = 1; taken(candidate); ++n)
         candidate = folder / (base + "_" + std::to_string(n) + dotted);
     return candidate;
 }

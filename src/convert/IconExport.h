@@ -3,6 +3,7 @@
 #include "icon/QVIconList.h"
 
 #include <filesystem>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,8 +34,10 @@ bool ForceFolders(const std::filesystem::path& path);
 // A path in folder for one exported icon, or for one of its pages when pageIndex is
 // a page of the icon, that does not exist yet: the icon's name cut to the characters
 // "!" to "~" that file names allow, or prefix + number when nothing is left; then
-// "_W_H_depth" for a page; then "_1", "_2", ... while the name is taken. Creates
-// the folder when it is missing.
+// "_W_H_depth" for a page; then "_1", "_2", ... while the name is taken (by a file, or
+// in reserved: names given out for files not written yet). Creates the folder when it
+// is missing.
 std::filesystem::path MakeExportFileName(const TQVIcon& icon, const std::filesystem::path& folder,
                                          const std::string& prefix, int pageIndex, int number,
-                                         const std::string& extension);
+                                         const std::string& extension,
+                                         const std::set<std::filesystem::path>* reserved = nullptr);

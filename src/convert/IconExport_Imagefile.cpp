@@ -2,8 +2,12 @@
 
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "common/Parallel.h"
+#include "convert/ImageCoders.h"
+#include "icon/IconKernel.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 // The depth index of a bit count: 1 -> 0, 4 -> 2, 8 -> 3, 16 -> 4, 24 and 32 -> 5.
@@ -18,6 +22,12 @@ int DepthIndex(int bitCount)
     case 32: return 5;
     default: return -1;
     }
+}
+
+// The formats whose files we write with an alpha channel.
+bool KeepsAlpha(std::string_view extension)
+{
+    return extension == "PNG" || extension == "TIF" || extension == "TGA";
 }
 
 TPixelFormat PixelFormatOfIndex(int index)
@@ -41,24 +51,46 @@ TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
 
 void TIconExport_Imagefile::SetSaveOptions(TISeeBitmap&) {}
 
-void TIconExport_Imagefile::ExportDrawn(const TQVIcon& icon, int width, int height, int bitCount,
+void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, int height,
                                         const std::filesystem::path& path)
 {
-    // Formats without alpha show the icon on white, not on the black of its masked pixels.
-    TISeeBitmap bitmap;
-    bitmap.Assign(TBitmap(width, height, TPixelFormat::pf24bit));
-    for (int y = 0; y < height; ++y)
-        std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
-    int drawnWidth = width, drawnHeight = height, drawnBits = bitCount;
-    icon.Draw(bitmap, {0, 0, width, height}, drawnWidth, drawnHeight, drawnBits);
     std::uint8_t depths = 0, defaultIndex = 0;
     if (!TISeeBitmap::SavableDepths(Extension, depths, defaultIndex))
         Fail("Save not support this format");
-    int index = DepthIndex(drawnBits);
-    if (index < 0 || !(depths & (1u << index)))
-        index = defaultIndex;
-    bitmap.SetPixelFormat(PixelFormatOfIndex(index));
-    bitmap.SetSize(width, height);
+    if (!pages.Pages.empty()) {
+        const TIconPage& best = pages.Pages[std::size_t(FindBestPage(pages, width, height, 0))];
+        // A PNG page saved as PNG at its own size would come out the same: its bytes are the file.
+        if (best.Png && Extension == "PNG" && best.Width == width && best.Height == height) {
+            if (int code = SaveCoderFile(path, {best.Bits, best.Size}); code != rcOk)
+                Fail(ResultCodeMessage(code));
+            return;
+        }
+    }
+    int drawnWidth = width, drawnHeight = height, drawnBits = 0;
+    std::optional<TIconPicture> picture = MakeIconFromResourceEx(pages, drawnWidth, drawnHeight, drawnBits);
+    // Files that hold alpha keep a 32-bit page's transparency; the others show the icon
+    // on white, not on the black of its masked pixels.
+    bool withAlpha = drawnBits == 32 && KeepsAlpha(Extension);
+    // Drawn at 32 bits either way (opaque white below the icon, or clear) and brought
+    // to the file's depth afterwards. A picture with alpha at its own size is itself
+    // what drawing it on clear would give.
+    TISeeBitmap bitmap;
+    if (withAlpha && picture && picture->Color.Width() == width && picture->Color.Height() == height) {
+        static_cast<TBitmap&>(bitmap) = std::move(picture->Color);
+    } else {
+        bitmap.Assign(TBitmap(width, height, TPixelFormat::pf32bit));
+        if (!withAlpha)
+            for (int y = 0; y < height; ++y)
+                std::fill_n(bitmap.Row(y), bitmap.Stride(), 0xFF);
+        if (picture)
+            DrawIconPicture(bitmap, {0, 0, width, height}, *picture);
+    }
+    if (!withAlpha) {
+        int index = DepthIndex(drawnBits);
+        if (index < 0 || !(depths & (1u << index)))
+            index = defaultIndex;
+        bitmap.SetPixelFormat(PixelFormatOfIndex(index));
+    }
     SetSaveOptions(bitmap);
     if (!bitmap.SaveToFile(Extension, path))
         Fail(bitmap.ErrorText);
@@ -70,20 +102,49 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
 {
     count = 0;
     return CatchAtEdge(LastError, [&] {
+        // The files are named first, in order, as one export after the other would name
+        // them; drawing and encoding, the costly part, then runs on every core.
+        struct TJob {
+            std::size_t Position; // of the icon in the selection
+            TIconResource Pages;
+            int Width, Height;
+            std::filesystem::path Path;
+        };
+        std::vector<TJob> jobs;
+        std::set<std::filesystem::path> reserved;
         for (std::size_t position = 0; position < selection.size(); ++position) {
             const TQVIcon& icon = *list.Items(selection[position]);
             int number = int(position) + 1;
+            auto add = [&](TIconResource pages, int pageIndex, int pageWidth, int pageHeight) {
+                auto path = MakeExportFileName(icon, folder, text, pageIndex, number, Extension, &reserved);
+                reserved.insert(path);
+                jobs.push_back({position, std::move(pages), pageWidth, pageHeight, std::move(path)});
+            };
             if (oneSize) {
-                ExportDrawn(icon, width, height, 0, MakeExportFileName(icon, folder, text, -1, number, Extension));
+                add(icon.Resource(), -1, width, height);
             } else {
+                // Each page is drawn by itself: asked for by its format, the kernel could
+                // pick a deeper page of the same size.
                 for (int page = 0; page < icon.ImageCount(); ++page) {
                     const TIconPage& format = icon.Resource().Pages[std::size_t(page)];
-                    ExportDrawn(icon, format.Width, format.Height, format.BitCount,
-                                MakeExportFileName(icon, folder, text, page, number, Extension));
+                    add(TIconResource{{format}}, page, format.Width, format.Height);
                 }
             }
-            ++count;
         }
+        std::size_t failed = RunInParallel(jobs.size(), [&](std::size_t i) {
+            ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path);
+        }, LastError);
+        if (failed == jobs.size()) {
+            count = int(selection.size());
+            return;
+        }
+        // As if the export had stopped there: files of the later jobs go again.
+        for (std::size_t i = failed + 1; i < jobs.size(); ++i) {
+            std::error_code ignored;
+            std::filesystem::remove(jobs[i].Path, ignored);
+        }
+        count = int(jobs[failed].Position);
+        Fail(LastError);
     });
 }
 

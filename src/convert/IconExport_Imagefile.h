@@ -14,10 +14,10 @@ public:
     virtual void SetSaveOptions(TISeeBitmap& bitmap);
 
 protected:
-    // Draws the icon on white at width x height (the page the kernel picks for
-    // bitCount, 0 for its choice) and saves it at the depth the format allows for the
-    // page drawn.
-    void ExportDrawn(const TQVIcon& icon, int width, int height, int bitCount, const std::filesystem::path& path);
+    // Draws the deepest of the pages that best fits width x height and saves it at the
+    // depth the format allows for that page: a 32-bit page with its alpha where the
+    // format holds alpha, otherwise on white.
+    void ExportDrawn(const TIconResource& pages, int width, int height, const std::filesystem::path& path);
 };
 
 // One integer option in a section of the options file.

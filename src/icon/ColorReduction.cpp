@@ -4,6 +4,7 @@
 
 #include <libimagequant.h>
 #include <memory>
+#include <unordered_map>
 
 const std::vector<TRgba>& BlackWhitePalette()
 {
@@ -49,8 +50,29 @@ struct TLiqDeleter {
 template <class T>
 using TLiqPtr = std::unique_ptr<T, TLiqDeleter>;
 
+// A picture of at most 256 colours keeps them all, in the order they first appear;
+// false for more colours.
+bool ExactPalette(const std::vector<TRgba>& pixels, TIndexedPixels& out)
+{
+    std::unordered_map<std::uint32_t, std::uint8_t> indexes;
+    out.Indices.reserve(pixels.size());
+    for (const TRgba& p : pixels) {
+        std::uint32_t key = std::uint32_t(p.R) << 16 | std::uint32_t(p.G) << 8 | p.B;
+        auto [at, added] = indexes.try_emplace(key, std::uint8_t(out.Palette.size()));
+        if (added) {
+            if (out.Palette.size() == 256)
+                return false;
+            out.Palette.push_back({p.R, p.G, p.B, 255});
+        }
+        out.Indices.push_back(at->second);
+    }
+    return true;
+}
+
 TIndexedPixels ReduceToOptimisedPalette(const std::vector<TRgba>& pixels, int width, int height)
 {
+    if (TIndexedPixels exact; ExactPalette(pixels, exact))
+        return exact;
     std::vector<TRgba> opaque(pixels);
     for (auto& p : opaque)
         p.A = 255;
@@ -87,8 +109,16 @@ TIndexedPixels ReduceColours(const std::vector<TRgba>& pixels, int width, int he
             out.Indices.push_back(IsLight(p) ? 1 : 0);
     } else {
         out.Palette = StandardPalette16();
-        for (auto p : pixels)
-            out.Indices.push_back(NearestPaletteIndex(out.Palette, p));
+        // Neighbouring pixels mostly share their colour: the last answer is kept.
+        TRgba last{};
+        std::uint8_t lastIndex = NearestPaletteIndex(out.Palette, last);
+        for (auto p : pixels) {
+            if (p.R != last.R || p.G != last.G || p.B != last.B) {
+                last = p;
+                lastIndex = NearestPaletteIndex(out.Palette, p);
+            }
+            out.Indices.push_back(lastIndex);
+        }
     }
     return out;
 }

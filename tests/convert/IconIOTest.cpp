@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -278,12 +281,12 @@ TEST_F(IconIOTest, PictureExportsPickTheDepthTheFormatAllows)
         loaded.LoadFromFile(dir / c.file);
         EXPECT_EQ(loaded.LoadedBitCount, c.bits) << c.file << ": " << loaded.ErrorText;
     }
-    // PNG saves 32-bit pages at 24 bits; JPEG saves 4-bit pages at 24 bits, its default.
+    // PNG keeps 32-bit pages with their alpha; JPEG saves 4-bit pages at 24 bits, its default.
     ASSERT_TRUE(io.FindExporter("png")->Export(list, first, false, 0, 0, dir / "png", "x", count));
     ASSERT_TRUE(io.FindExporter("jpg")->Export(list, first, false, 0, 0, dir / "jpg", "x", count));
     TISeeBitmap loaded;
     loaded.LoadFromFile(dir / "png/Globe_24_24_XP.PNG");
-    EXPECT_EQ(loaded.LoadedBitCount, 24);
+    EXPECT_EQ(loaded.LoadedBitCount, 32);
     loaded.LoadFromFile(dir / "jpg/Globe_16_16_16.JPG");
     EXPECT_EQ(loaded.LoadedBitCount, 24);
     // One size: the icon drawn at 48 x 48.
@@ -291,6 +294,160 @@ TEST_F(IconIOTest, PictureExportsPickTheDepthTheFormatAllows)
         << io.FindExporter("png")->LastError;
     loaded.LoadFromFile(dir / "one/Globe.PNG");
     EXPECT_EQ(loaded.Width(), 48);
+}
+
+namespace {
+// Every pixel of a picture file as R, G, B, A, top row first, read by ImageMagick's
+// convert (which keeps a Targa file's rows in file order unless told to orient them).
+TBytes RgbaOfFile(const std::filesystem::path& file, const std::string& coder)
+{
+    TTempDir dir;
+    std::string command = "convert '" + coder + ":" + file.string() + "' -auto-orient -depth 8 'rgba:" + (dir / "out").string() +
+                          "' 2>/dev/null";
+    return std::system(command.c_str()) == 0 ? ReadFileBytes(dir / "out") : TBytes{};
+}
+
+// The colours MakeBmpPage gives pixel (x, y) of an 8-bit page and of a 32-bit page.
+TBytes EightBitColour(int x, int y, int seed)
+{
+    unsigned i = unsigned(x + 2 * y + seed) & 255;
+    return {std::uint8_t(i * 29), std::uint8_t(i * 13), std::uint8_t(i * 7)};
+}
+TBytes TrueColour(int x, int y, int seed)
+{
+    unsigned v = unsigned(x + 2 * y + seed);
+    return {std::uint8_t(v * 5 + 40), std::uint8_t(v * 4 + 40), std::uint8_t(v * 3 + 40)};
+}
+}
+
+TEST_F(IconIOTest, EachPageExportsItsOwnPixelsAndAlphaWhereTheFormatHoldsIt)
+{
+    if (std::system("command -v convert >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // Two pages of one size: the kernel's pick for the 8-bit page would be the 32-bit one.
+    // The 32-bit page has a transparent left column.
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    icon->AddImage(MakeBmpPage(32, 32, 32, 0, 0));
+    icon->AddImage(MakeBmpPage(32, 32, 8, 5));
+    icon->SetName("Pair");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    struct Case {
+        const char* extension;
+        bool alpha; // the file keeps the 32-bit page's alpha
+    };
+    const Case cases[] = {{"png", true}, {"tif", true}, {"tga", true}, {"bmp", false}, {"pcx", false}};
+    for (const Case& c : cases) {
+        std::string upper = io.FindExporter(c.extension)->Extension;
+        std::filesystem::path folder = dir / c.extension;
+        int count = 0;
+        ASSERT_TRUE(io.FindExporter(c.extension)->Export(list, first, false, 0, 0, folder, "x", count))
+            << c.extension << ": " << io.FindExporter(c.extension)->LastError;
+        ASSERT_TRUE(io.FindExporter(c.extension)->Export(list, first, true, 32, 32, folder, "x", count));
+        struct File {
+            std::string name;
+            bool eightBit;
+        };
+        const File files[] = {{"Pair_32_32_XP." + upper, false}, {"Pair_32_32_256." + upper, true}, {"Pair." + upper, false}};
+        for (const File& file : files) {
+            TBytes rgba = RgbaOfFile(folder / file.name, c.extension);
+            ASSERT_EQ(rgba.size(), 32u * 32u * 4u) << file.name;
+            int wrong = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    const std::uint8_t* p = &rgba[std::size_t((y * 32 + x) * 4)];
+                    bool clear = !file.eightBit && x == 0;
+                    TBytes expected = file.eightBit ? EightBitColour(x, y, 5)
+                                      : clear       ? TBytes{255, 255, 255}
+                                                    : TrueColour(x, y, 0);
+                    std::uint8_t alpha = clear && c.alpha ? 0 : 255;
+                    bool colourRight = (clear && c.alpha) || TBytes(p, p + 3) == expected;
+                    wrong += !colourRight || p[3] != alpha;
+                }
+            EXPECT_EQ(wrong, 0) << c.extension << " " << file.name;
+        }
+    }
+}
+
+TEST_F(IconIOTest, APngPageExportedToPngAtItsSizeIsWrittenAsItIs)
+{
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    TBytes png = MakePngPage(64, 64);
+    icon->AddImage(png);
+    icon->SetName("Large");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    int count = 0;
+    TIconExport* exporter = io.FindExporter("png");
+    ASSERT_TRUE(exporter->Export(list, first, false, 0, 0, dir / "pages", "x", count)) << exporter->LastError;
+    ASSERT_TRUE(exporter->Export(list, first, true, 64, 64, dir / "one", "x", count)) << exporter->LastError;
+    EXPECT_EQ(ReadFileBytes(dir / "pages/Large_64_64_XP.PNG"), png);
+    EXPECT_EQ(ReadFileBytes(dir / "one/Large.PNG"), png);
+    // At another size the page is drawn and encoded anew.
+    ASSERT_TRUE(exporter->Export(list, first, true, 32, 32, dir / "small", "x", count)) << exporter->LastError;
+    TISeeBitmap loaded;
+    loaded.LoadFromFile(dir / "small/Large.PNG");
+    EXPECT_EQ(loaded.Width(), 32) << loaded.ErrorText;
+}
+
+TEST_F(IconIOTest, PalettePngsHoldOnlyTheColoursTheirPixelsUse)
+{
+    // Indexes x + 2y + 5 of a 32 x 32 page reach 94 colours.
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    icon->AddImage(MakeBmpPage(32, 32, 8, 5));
+    icon->SetName("Few");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    int count = 0;
+    ASSERT_TRUE(io.FindExporter("png")->Export(list, first, false, 0, 0, dir.Path(), "x", count));
+    TBytes file = ReadFileBytes(dir / "Few_32_32_256.PNG");
+    ASSERT_GT(file.size(), 33u);
+    EXPECT_EQ(file[24], 8) << "bit depth";
+    EXPECT_EQ(file[25], 3) << "colour type";
+    std::string text(file.begin(), file.end());
+    std::size_t palette = text.find("PLTE");
+    ASSERT_NE(palette, std::string::npos);
+    std::uint32_t length = std::uint32_t(file[palette - 4]) << 24 | std::uint32_t(file[palette - 3]) << 16 |
+                           std::uint32_t(file[palette - 2]) << 8 | file[palette - 1];
+    EXPECT_EQ(length, 94u * 3u);
+}
+
+TEST_F(IconIOTest, AFailingPageEndsThePictureExportAsIfRunInOrder)
+{
+    // The third icon's page makes a file beyond the size limit set below; the small
+    // icons around it fit.
+    TQVIconList list;
+    for (int i = 0; i < 24; ++i) {
+        auto icon = std::make_unique<TQVIcon>();
+        icon->AddImage(i == 2 ? MakeBmpPage(64, 64, 32) : MakeBmpPage(16, 16, 8, i));
+        icon->SetName("Icon" + std::to_string(i));
+        list.Add(std::move(icon));
+    }
+    std::vector<int> all(24);
+    for (int i = 0; i < 24; ++i)
+        all[std::size_t(i)] = i;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int count = -1;
+    TIconExport* bmp = io.FindExporter("bmp");
+    bool done = bmp->Export(list, all, false, 0, 0, dir / "out", "x", count);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(bmp->LastError, "File read/write failed.");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Icon0_16_16_256.BMP", "Icon1_16_16_256.BMP"}));
 }
 
 TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)

@@ -3,6 +3,9 @@
 #include "app/ui/MainActions.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSaveLibrary.h"
+#include "convert/ui/FileFilter.h"
+#include "editor/PageList.h"
+#include "editor/ui/frmIconProp.h"
 #include "organise/FileAssign.h"
 
 #include <QAbstractEventDispatcher>
@@ -29,30 +32,6 @@
 
 namespace {
 const char* const kTitle = "Vexilon Pro 4.11";
-
-QString DepthName(int bits)
-{
-    switch (bits) {
-    case 1: return "Mono";
-    case 4: return "16 Color";
-    case 8: return "256 Color";
-    case 15: return "15-Bit Color";
-    case 16: return "16-Bit Color";
-    case 24: return "True Color";
-    case 32: return "Windows XP";
-    default: return "Unknown";
-    }
-}
-
-// "Desc|*.a;*.b|Desc2|*.c" as Qt wants it: "Desc (*.a *.b);;Desc2 (*.c)".
-QString QtFilter(const std::string& filter)
-{
-    QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList qt;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        qt << QString("%1 (%2)").arg(parts[i].section(" (", 0, 0), QString(parts[i + 1]).replace(';', ' '));
-    return qt.join(";;");
-}
 
 // A title bar: a caption on the left and room for buttons on the right.
 QWidget* TitleBar(QWidget* parent, QLabel*& caption)
@@ -172,7 +151,11 @@ void TfrmMain::CreateLayout()
     closePreview->setAutoRaise(true);
     previewBar->layout()->addWidget(closePreview);
     previewLayout->addWidget(previewBar);
-    previewLayout->addWidget(new QWidget, 1);
+    editor_ = new TfrmIconProp(io_, panePreview_);
+    editor_->OnIconChanged = [this](TfrmIconProp&) { RefreshView(true, false, grid_); };
+    editor_->OnIconRepaint = [this](TfrmIconProp&) { grid_->viewport()->update(); };
+    editor_->SetIcon(nullptr);
+    previewLayout->addWidget(editor_, 1);
     left->addWidget(panePreview_);
     left->setSizes({260, 204});
 
@@ -516,7 +499,7 @@ void TfrmMain::RebuildFormatList()
     std::vector<std::pair<QString, int>> entries;
     for (int i = 0; i < items.FormatCount(); ++i) {
         const TImageFormat& format = items.FormatAt(i);
-        entries.emplace_back(QString("%1x%2, %3").arg(format.Width).arg(format.Height).arg(DepthName(format.BitCount)), i);
+        entries.emplace_back(QString::fromStdString(FormatText(format.Width, format.Height, format.BitCount)), i);
     }
     std::sort(entries.begin(), entries.end());
     for (const auto& [name, index] : entries)
@@ -565,13 +548,16 @@ void TfrmMain::SelectionChanged()
 {
     TSPIconList2& items = commands_->Items;
     int selected = items.SelectedCount();
+    if (selected != 1)
+        editor_->SetIcon(nullptr);
     if (selected == 0) {
         panels_[0]->clear();
     } else if (selected > 1) {
         panels_[0]->setText(QString("%1 icons selected").arg(selected));
     } else {
         std::vector<int> indexes = items.GetSelectedIndexes();
-        const TQVIcon& icon = *commands_->Library.Items(indexes.front());
+        TQVIcon& icon = *commands_->Library.Items(indexes.front());
+        editor_->SetIcon(&icon);
         qint64 size = qint64(icon.Name().size());
         for (int page = 0; page < icon.ImageCount(); ++page)
             size += icon.ImageSize(page);
@@ -756,6 +742,11 @@ void TfrmMain::Show(const std::string& text)
 {
     if (!text.empty())
         QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+}
+
+void TfrmMain::ClearEditor()
+{
+    editor_->SetIcon(nullptr);
 }
 
 void TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)

@@ -19,6 +19,7 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
+class TfrmIconProp;
 
 class TfrmMain : public QMainWindow, public TLibraryPrompts {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
     QLabel* Panel(int index) const { return panels_[index]; }
     QTabWidget* NavigationTabs() const { return tabs_; }
     QComboBox* Formats() const { return formats_; }
+    TfrmIconProp* Editor() const { return editor_; }
 
     // Opens the command line's files in order (an SPL file first waits for the window).
     void HandleCommandLine(const QStringList& arguments);
@@ -55,6 +57,8 @@ public:
     std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
     void Show(const std::string& text) override;
     void ImportPublishLibrary(const std::filesystem::path& file) override;
+    // Before the icons of the library go.
+    void ClearEditor() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +93,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QWidget* paneLeft_ = nullptr;
     QWidget* panePreview_ = nullptr;
+    TfrmIconProp* editor_ = nullptr;
     QWidget* paneFiles_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* tabPages_[4] = {};

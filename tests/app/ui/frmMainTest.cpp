@@ -1,4 +1,5 @@
 #include "app/ui/frmMain.h"
+#include "editor/ui/frmIconProp.h"
 #include "library/QVIcl.h"
 
 #include "TestSupport.h"
@@ -122,7 +123,8 @@ TEST(MainWindow, HasEveryActionWithItsShortcut)
 {
     TWindowFixture fixture;
     auto window = fixture.Open();
-    EXPECT_EQ(window->findChildren<QAction*>(QRegularExpression("^at")).size(), 73);
+    // The window's own; the editor pane has actions of its own.
+    EXPECT_EQ(window->findChildren<QAction*>(QRegularExpression("^at"), Qt::FindDirectChildrenOnly).size(), 73);
     EXPECT_EQ(window->Action("atFile_New")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window->Action("atTool_Clean")->text(), "&Eliminate Duplicate Icons");
     EXPECT_EQ(window->Action("atIcon_Undelete")->statusTip(), "Reinsert the icons you delete");
@@ -523,4 +525,71 @@ TEST(MainWindow, DroppedFilesAreAddedAtTheEndAndAnUnreadableFileIsReported)
     emit grid->DropFiles({QString::fromStdString((fixture.home / "Broken.ico").string())});
     EXPECT_FALSE(message.isEmpty());
     EXPECT_EQ(items.Count(), 104);
+}
+
+TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TLibraryCommands& commands = window->Commands();
+    TQVIcon* second = commands.Library.Items(1);
+    ASSERT_TRUE(second->AddImage(MakeBmpPage(16, 16, 4)));
+    ASSERT_TRUE(second->AddImage(MakeBmpPage(48, 48, 24)));
+    window->RefreshView(true, false);
+    TfrmIconProp* editor = window->Editor();
+    EXPECT_EQ(editor->Icon(), nullptr);
+    auto click = [&](int index, Qt::KeyboardModifiers modifiers = {}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(window->MainGrid()->ItemPosition(index, x, y));
+        QPoint image(x + 46, y + 18); // as the first cell's, in Windows mode
+        TGridLayout::TPart part;
+        ASSERT_EQ(window->MainGrid()->ItemAt(image.x(), image.y(), part), index);
+        QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, modifiers, image);
+    };
+    click(1);
+    EXPECT_EQ(editor->Icon(), second);
+    EXPECT_EQ(editor->Formats()->count(), 3);
+    EXPECT_EQ(editor->Formats()->itemText(2), "48x48, True Color");
+
+    QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        window->resize(766, 520);
+        editor->parentWidget()->show(); // the editor pane
+        editor->Formats()->setCurrentIndex(2);
+        QMetaObject::invokeMethod(editor->Formats(), "activated", Q_ARG(int, 2));
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(folder) + "/main-window-editor.png"));
+        EXPECT_TRUE(editor->parentWidget()->grab().save(QString::fromLocal8Bit(folder) + "/editor-pane.png"));
+    }
+
+    // A page deleted in the editor reaches the window's format list.
+    EXPECT_NE(window->Formats()->findText("48x48, True Color"), -1);
+    editor->Formats()->setCurrentIndex(2);
+    AnswerNextMessageBox(QMessageBox::Yes);
+    editor->DeleteFormat();
+    EXPECT_EQ(second->ImageCount(), 2);
+    EXPECT_EQ(window->Formats()->findText("48x48, True Color"), -1);
+
+    click(2, Qt::ControlModifier); // two selected
+    EXPECT_EQ(editor->Icon(), nullptr);
+    EXPECT_EQ(editor->Formats()->count(), 0);
+    click(0);
+    EXPECT_EQ(editor->Icon(), commands.Library.Items(0));
+
+    // Closing the library takes the icon away before the icons go.
+    AnswerNextMessageBox(QMessageBox::No);
+    window->Action("atFile_Close")->trigger();
+    EXPECT_EQ(commands.Library.Count(), 0);
+    EXPECT_EQ(editor->Icon(), nullptr);
+    EXPECT_EQ(editor->Formats()->count(), 0);
+    // Opening another library does the same.
+    WriteFileBytes(fixture.home / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    commands.OpenLibrary(fixture.home / "Globe.ico");
+    window->RefreshView(true, true);
+    click(0);
+    EXPECT_EQ(editor->Icon(), commands.Library.Items(0));
+    WriteFileBytes(fixture.home / "Disk.ico", MakeIconFile({MakeBmpPage(32, 32, 8)}));
+    AnswerNextMessageBox(QMessageBox::No);
+    commands.OpenLibrary(fixture.home / "Disk.ico");
+    EXPECT_EQ(editor->Icon(), nullptr);
 }
