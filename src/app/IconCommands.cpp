@@ -90,8 +90,9 @@ bool TIconCommands::Delete(TSPIconList2& items)
     if (prompts_.Ask("Are you sure you want to delete these " + std::to_string(selected) + " items?") !=
         TLibraryPrompts::aYes)
         return false;
-    items.DeleteSelected();
+    // The editor lets go of its icon before the icon goes.
     prompts_.ClearEditor();
+    items.DeleteSelected();
     return true;
 }
 
@@ -129,8 +130,8 @@ bool TIconCommands::Cut()
 {
     if (Copy() == 0)
         return false;
-    library_.Items.DeleteSelected();
     prompts_.ClearEditor();
+    library_.Items.DeleteSelected();
     return true;
 }
 

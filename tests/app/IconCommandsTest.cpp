@@ -85,7 +85,10 @@ TEST(IconCommands, CutThenUndeleteBringsTheIconsBackAtTheEndAndPasteAddsThemAgai
     TFixture::Fill(f.library.Library, f.library.Items, "ABCD");
     TBytes pageOfB = Page(*f.library.Library.Items(1), 0);
     f.Select(f.library.Items, {1, 2});
+    int iconsWhenTheEditorLetGo = -1;
+    f.prompts.onClearEditor = [&] { iconsWhenTheEditorLetGo = f.library.Library.Count(); };
     ASSERT_TRUE(f.commands.Cut());
+    EXPECT_EQ(iconsWhenTheEditorLetGo, 4); // before the icons went
     EXPECT_EQ(Names(f.library.Library), "AD");
     EXPECT_EQ(Captions(f.library.Items), "AD");
     EXPECT_EQ(f.library.Items.SelectedCount(), 0);
@@ -148,6 +151,8 @@ TEST(IconCommands, DeleteAsksWithTheCountAndOnlyYesDeletes)
         list.SetModified(false);
         f.Select(items, {1, 2});
         f.prompts.answer = test.Answer;
+        int iconsWhenTheEditorLetGo = -1;
+        f.prompts.onClearEditor = [&] { iconsWhenTheEditorLetGo = list.Count(); };
         bool yes = test.Answer == TLibraryPrompts::aYes;
         EXPECT_EQ(f.commands.Delete(items), yes);
         EXPECT_EQ(f.prompts.questions, std::vector<std::string>{"Are you sure you want to delete these 2 items?"});
@@ -157,6 +162,7 @@ TEST(IconCommands, DeleteAsksWithTheCountAndOnlyYesDeletes)
         EXPECT_EQ(items.DeletedCount(), yes ? 2 : 0);
         EXPECT_EQ(list.IsModified(), yes);
         EXPECT_EQ(f.prompts.editorCleared, yes ? 1 : 0);
+        EXPECT_EQ(iconsWhenTheEditorLetGo, yes ? 4 : -1); // before the icons went
     }
     // Nothing selected: no question.
     TFixture f;
