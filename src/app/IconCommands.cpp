@@ -15,7 +15,7 @@ std::vector<const TQVIcon*> SelectedIcons(const TSPIconList2& items)
     return icons;
 }
 
-int RenameTarget(const TQVImageList2& items, const TGridLayout& layout)
+int OnlySelectedItemInView(const TQVImageList2& items, const TGridLayout& layout)
 {
     if (items.SelectedCount() != 1)
         return -1;

@@ -15,9 +15,9 @@
 
 // The icons of the selected items, in item order.
 std::vector<const TQVIcon*> SelectedIcons(const TSPIconList2& items);
-// Where renaming starts: with exactly one item selected, that item when its cell is
-// drawn in the view; -1 otherwise.
-int RenameTarget(const TQVImageList2& items, const TGridLayout& layout);
+// With exactly one item selected, that item when its cell is drawn in the view; -1
+// otherwise. Renaming starts there, and the editor pane opens only then.
+int OnlySelectedItemInView(const TQVImageList2& items, const TGridLayout& layout);
 
 class TIconCommands {
 public:

@@ -171,7 +171,7 @@ TEST(IconCommands, DeleteAsksWithTheCountAndOnlyYesDeletes)
     EXPECT_TRUE(f.prompts.questions.empty());
 }
 
-TEST(IconCommands, RenameStartsOnlyOnTheSelectedItemInView)
+TEST(IconCommands, TheOneSelectedItemCountsOnlyInView)
 {
     TFixture f;
     TFixture::Fill(f.library.Library, f.library.Items, "ABCDEFGHIJ");
@@ -192,7 +192,7 @@ TEST(IconCommands, RenameStartsOnlyOnTheSelectedItemInView)
     for (const TCase& test : cases) {
         layout.ScrollTo(test.ScrolledToEnd ? 1 : 0);
         f.Select(f.library.Items, test.Selected);
-        EXPECT_EQ(RenameTarget(f.library.Items, layout), test.Target)
+        EXPECT_EQ(OnlySelectedItemInView(f.library.Items, layout), test.Target)
             << test.Selected.size() << " selected, scrolled to the end: " << test.ScrolledToEnd;
     }
 }

@@ -356,13 +356,21 @@ void TfrmMain::ConnectIconCommands()
             RefreshView(true, false);
     });
     on("atIcon_Rename", [this, &items] {
-        if (int target = RenameTarget(items, grid_->Layout()); target >= 0)
+        if (int target = OnlySelectedItemInView(items, grid_->Layout()); target >= 0)
             grid_->BeginEdit(target, true);
     });
     on("atFav_Rename", [this, &favorites] {
-        if (int target = RenameTarget(favorites, favoritesGrid_->Layout()); target >= 0)
+        if (int target = OnlySelectedItemInView(favorites, favoritesGrid_->Layout()); target >= 0)
             favoritesGrid_->BeginEdit(target, true);
     });
+    // The editor pane already shows the one selected icon; these bring it into view.
+    for (const char* name : {"atIcon_Properties", "atIcon_DeleteFormat"})
+        on(name, [this, &items] {
+            if (OnlySelectedItemInView(items, grid_->Layout()) < 0)
+                return;
+            paneLeft_->show();
+            panePreview_->show();
+        });
     on("atIcon_Transparent", [this, &icons] {
         if (icons.MakeTransparent()) {
             grid_->viewport()->update();
@@ -657,8 +665,12 @@ void TfrmMain::UpdateIconActions()
         SetIfChanged(actions_[name], items.SelectedCount() > 0);
     SetIfChanged(actions_["atIcon_Paste"], !iconCommands_->IconClipboard.IsEmpty());
     SetIfChanged(actions_["atIcon_Undelete"], items.DeletedCount() > 0);
-    SetIfChanged(actions_["atIcon_Rename"], RenameTarget(items, grid_->Layout()) >= 0);
-    SetIfChanged(actions_["atFav_Rename"], RenameTarget(favorites, favoritesGrid_->Layout()) >= 0);
+    bool oneInView = OnlySelectedItemInView(items, grid_->Layout()) >= 0;
+    SetIfChanged(actions_["atIcon_Rename"], oneInView);
+    SetIfChanged(actions_["atIcon_Properties"], oneInView);
+    const TQVIcon* first = iconCommands_->FirstSelectedIcon();
+    SetIfChanged(actions_["atIcon_DeleteFormat"], items.SelectedCount() == 1 && first->ImageCount() > 1);
+    SetIfChanged(actions_["atFav_Rename"], OnlySelectedItemInView(favorites, favoritesGrid_->Layout()) >= 0);
     SetIfChanged(actions_["atFav_Delete"], favorites.SelectedCount() > 0);
     SetIfChanged(actions_["atFav_Clear"], favorites.Count() > 0);
     QAction* copyTo = actions_["atIcon_CopyFavto"];

@@ -376,7 +376,8 @@ TEST(MainWindow, IconCommandsAreEnabledByTheSelectionAndTheClipboard)
     QStringList enabled;
     MenuOpenedBy([&] { QTest::mouseClick(window->MainGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
                  &enabled, "icon-menu");
-    EXPECT_EQ(enabled, (QStringList{"atIcon_Transparent", "atIcon_Delete", "atIcon_Rename", "atIcon_AddFav"}));
+    EXPECT_EQ(enabled, (QStringList{"atIcon_Properties", "atIcon_Transparent", "atIcon_Delete", "atIcon_Rename",
+                                    "atIcon_AddFav"}));
 }
 
 TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
@@ -592,4 +593,37 @@ TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
     AnswerNextMessageBox(QMessageBox::No);
     commands.OpenLibrary(fixture.home / "Disk.ico");
     EXPECT_EQ(editor->Icon(), nullptr);
+}
+
+TEST(MainWindow, TheEditorCommandsBringTheEditorPaneIntoView)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    ASSERT_TRUE(window->Commands().Library.Items(0)->AddImage(MakeBmpPage(16, 16, 4)));
+    AddLibraryIcons(*window, 200);
+    QWidget* editorPane = window->Editor()->parentWidget();
+    TQVImageListView2* grid = window->MainGrid();
+    for (const char* name : {"atIcon_Properties", "atIcon_DeleteFormat"}) {
+        window->Commands().Items.UnselectAll();
+        grid->ScrollTo(0);
+        window->NavigationTabs()->parentWidget()->hide(); // the navigation pane
+        editorPane->hide();
+        window->UpdateIdle();
+        EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage + QPoint(93, 0)); // one page
+        window->UpdateIdle();
+        EXPECT_EQ(window->Action(name)->isEnabled(), name == std::string("atIcon_Properties")) << name;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage); // two pages
+        grid->ScrollTo(1);
+        window->UpdateIdle();
+        EXPECT_EQ(window->Action(name)->isEnabled(), name == std::string("atIcon_DeleteFormat")) << name;
+        window->Action(name)->trigger();
+        EXPECT_FALSE(editorPane->isVisible()) << name << ": the icon is out of view";
+        grid->ScrollTo(0);
+        window->UpdateIdle();
+        ASSERT_TRUE(window->Action(name)->isEnabled()) << name;
+        window->Action(name)->trigger();
+        EXPECT_TRUE(window->NavigationTabs()->isVisible()) << name;
+        EXPECT_TRUE(editorPane->isVisible()) << name;
+    }
 }
