@@ -486,8 +486,13 @@ TEST(MainWindow, FavouritesAndTheLibraryExchangeCopies)
     window->Action("atIcon_AddFav")->trigger();
     EXPECT_EQ(Captions(favorites), "Icon 0,Icon 1,Icon 1");
     AddLibraryIcons(*window, 100);
-    QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
-    window->UpdateIdle();
+    // A right click on a favourite selects it and offers to copy it to the library.
+    QStringList enabled;
+    MenuOpenedBy([&] { QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
+                 &enabled, "favorites-menu");
+    EXPECT_EQ(enabled, (QStringList{"atFav_Clear", "atFav_Clean", "atFav_Delete", "atFav_Rename", "atIcon_CopyFavto",
+                                    "atFav_SelectAll", "atFav_InvertSelect"}));
+    EXPECT_EQ(window->Action("atIcon_CopyFavto")->text(), "Copy icons to Untitled");
     window->Action("atIcon_CopyFavto")->trigger();
     EXPECT_EQ(items.Count(), 104);
     EXPECT_EQ(items.GetCaption(103), "Icon 0");
