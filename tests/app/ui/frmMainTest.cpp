@@ -632,3 +632,15 @@ TEST(MainWindow, TheEditorCommandsBringTheEditorPaneIntoView)
         EXPECT_TRUE(editorPane->isVisible()) << name;
     }
 }
+
+TEST(MainWindow, APictureBecomesAnIconOfTheLibrary)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TBitmap picture(40, 20, TPixelFormat::pf24bit);
+    window->AddFromBitmap("", picture, false);
+    window->UpdateIdle();
+    EXPECT_EQ(Captions(window->Commands().Items), "Icon 0,Icon 1,Icon 2,Screen Capture");
+    EXPECT_EQ(window->Panel(1)->text(), "4 icons");
+    EXPECT_NE(window->Formats()->findText("40x20, True Color"), -1);
+}
