@@ -90,11 +90,7 @@ bool TLibraryCommands::SaveLibrary(bool ask)
 void TLibraryCommands::EmptyLibrary()
 {
     prompts_.ClearEditor();
-    // Deleting every icon through the items would first copy them all into the undelete
-    // buffer only to empty it; the end is the same: no icons, no items, nothing to undelete.
-    Items.BindIconList(nullptr);
-    Library.Clear();
-    Items.BindIconList(&Library);
+    Items.DeleteAll();
 }
 
 bool TLibraryCommands::OpenLibrary(const std::filesystem::path& requested)
@@ -241,19 +237,6 @@ void TLibraryCommands::SaveFavorites(const std::filesystem::path& file)
     TQVIcl writer;
     if (writer.SaveToFile(file, Favorites)) // errors are ignored at the end of the run
         Favorites.SetModified(false);
-}
-
-void TLibraryCommands::AddToFavorites(const std::vector<int>& libraryIndexes)
-{
-    int before = Favorites.Count();
-    for (int index : libraryIndexes) {
-        if (index < 0 || index >= Library.Count())
-            continue;
-        auto copy = std::make_unique<TQVIcon>();
-        copy->Assign(*Library.Items(index));
-        Favorites.Add(std::move(copy));
-    }
-    FavoriteItems.AddItems(before, Favorites.Count() - 1);
 }
 
 std::string TLibraryCommands::BuildLibraryOpenFilter() const

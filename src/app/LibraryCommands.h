@@ -35,6 +35,18 @@ public:
     virtual void RecordLibraryOpened(const std::filesystem::path&, int /*icons*/) {}
     virtual void AddLibraryToFolder(const std::filesystem::path&, const std::string& /*folderPath*/) {}
     virtual void ClearEditor() {}
+    // The convert-image dialog over a picture: the picture comes back converted, with
+    // the pixel whose colour becomes transparent, or the dialog hands over image files
+    // to import instead. None when the user cancels.
+    struct TConvertChoice {
+        bool Transparent = false;
+        int X = 0, Y = 0;
+        std::vector<std::filesystem::path> Files;
+    };
+    virtual std::optional<TConvertChoice> ConvertImage(const std::string& /*name*/, TBitmap& /*bitmap*/)
+    {
+        return std::nullopt;
+    }
 };
 
 class TLibraryCommands {
@@ -80,9 +92,6 @@ public:
     // The favourites file, read at start and written at the end when it changed.
     void LoadFavorites(const std::filesystem::path& file);
     void SaveFavorites(const std::filesystem::path& file);
-    // Appends copies of the library's icons at the indexes (names and pages as they
-    // are) to the favourites, with their items; indexes outside the library are skipped.
-    void AddToFavorites(const std::vector<int>& libraryIndexes);
 
     std::string BuildLibraryOpenFilter() const;
 

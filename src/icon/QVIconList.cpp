@@ -27,10 +27,19 @@ void TQVIconList::Add(std::unique_ptr<TQVIcon> icon)
 
 void TQVIconList::AppendCopies(const TQVIconList& source)
 {
-    std::size_t count = source.items_.size(); // the source may be this list
-    for (std::size_t i = 0; i < count; ++i) {
+    // Taken before appending: the source may be this list.
+    std::vector<const TQVIcon*> icons;
+    icons.reserve(source.items_.size());
+    for (const auto& icon : source.items_)
+        icons.push_back(icon.get());
+    AppendCopies(icons);
+}
+
+void TQVIconList::AppendCopies(const std::vector<const TQVIcon*>& icons)
+{
+    for (const TQVIcon* icon : icons) {
         auto copy = std::make_unique<TQVIcon>();
-        copy->Assign(*source.items_[i]);
+        copy->Assign(*icon);
         items_.push_back(std::move(copy));
     }
 }

@@ -20,6 +20,7 @@ public:
     void Add(std::unique_ptr<TQVIcon> icon);
     // Appends a copy of each of the source's icons; does not set the list's flag.
     void AppendCopies(const TQVIconList& source);
+    void AppendCopies(const std::vector<const TQVIcon*>& icons);
     // Removes the icon at index; without destroy it is handed back to the caller.
     std::unique_ptr<TQVIcon> Delete(int index, bool destroy);
     void Clear();

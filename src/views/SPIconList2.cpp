@@ -173,6 +173,16 @@ void TSPIconList2::Undelete()
     undelete_.Clear();
 }
 
+void TSPIconList2::DeleteAll()
+{
+    items_.clear();
+    formats_.clear();
+    selectedCount_ = 0;
+    undelete_.Clear();
+    if (list_)
+        list_->Clear();
+}
+
 void TSPIconList2::BindIconList(TQVIconList* list)
 {
     formats_.clear();

@@ -35,6 +35,9 @@ public:
     void Undelete() override;
     void ClearUndelete() override { undelete_.Clear(); }
     std::unique_ptr<TDragFiles> DragSelected() const override;
+    // Removes every item and destroys every icon of the bound list, without copies to
+    // undelete: what selecting all, deleting and emptying the buffer leave, in one pass.
+    void DeleteAll();
 
     void BindIconList(TQVIconList* list);
     TQVIconList* IconList() const { return list_; }

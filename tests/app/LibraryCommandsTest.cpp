@@ -2,35 +2,12 @@
 #include "library/QVIcl.h"
 #include "platform/ProgramHome.h"
 
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// Answers the prompts as a test tells it and keeps what was asked and shown.
-class TScriptedPrompts : public TLibraryPrompts {
-public:
-    TAnswer Ask(const std::string& question) override
-    {
-        questions.push_back(question);
-        return answer;
-    }
-    std::optional<TSaveChoice> ChooseSaveName() override
-    {
-        ++saveDialogs;
-        if (saveName.empty())
-            return std::nullopt;
-        return TSaveChoice{saveName, false, {}};
-    }
-    std::optional<std::filesystem::path> ChooseOpenName(const std::string&) override { return std::nullopt; }
-    void Show(const std::string& text) override { shown.push_back(text); }
-
-    TAnswer answer = aNo;
-    std::filesystem::path saveName;
-    int saveDialogs = 0;
-    std::vector<std::string> questions, shown;
-};
-
 struct TFixture {
     TFixture() { io.Initialize(dir / "VexilonPro.ini"); }
 
@@ -279,28 +256,4 @@ TEST(LibraryCommands, AnIclThatOnlyTheIlbReaderReadsIsRewrittenWithoutAsking)
     TQVIcl reader;
     ASSERT_TRUE(reader.LoadFromFile(f.dir / "old.icl", rewritten, count)) << reader.LastError; // now a PE library
     EXPECT_EQ(IconNames(rewritten), (std::vector<std::string>{"Oldy"}));
-}
-
-TEST(LibraryCommands, IconsAddedToTheFavouritesAreCopiesThatLastARestart)
-{
-    TFixture f;
-    ASSERT_TRUE(f.commands.OpenLibrary(f.Library("Lib.icl", 3)));
-    std::filesystem::path favourites = f.dir / "Favorties.icl";
-    f.commands.AddToFavorites({2, 0, 3, -1}); // the last two are not in the library
-    EXPECT_EQ(IconNames(f.commands.Favorites), (std::vector<std::string>{"Lib.icl2", "Lib.icl0"}));
-    ASSERT_EQ(f.commands.FavoriteItems.Count(), 2);
-    EXPECT_EQ(f.commands.FavoriteItems.GetCaption(0), "Lib.icl2");
-    EXPECT_TRUE(f.commands.Favorites.IsModified());
-    EXPECT_FALSE(f.commands.IsLibraryModified());
-    // Copies: the library's icons stay its own.
-    EXPECT_NE(f.commands.Favorites.Items(0), f.commands.Library.Items(2));
-    f.commands.Library.Items(2)->SetName("Changed");
-    f.commands.SaveFavorites(favourites);
-
-    TFixture restarted;
-    restarted.commands.LoadFavorites(favourites);
-    ASSERT_EQ(IconNames(restarted.commands.Favorites), (std::vector<std::string>{"Lib.icl2", "Lib.icl0"}));
-    EXPECT_TRUE(restarted.commands.Favorites.Items(0)->SameImages(*f.commands.Library.Items(2)));
-    EXPECT_TRUE(restarted.commands.Favorites.Items(1)->SameImages(*f.commands.Library.Items(0)));
-    EXPECT_FALSE(restarted.commands.Favorites.Items(0)->SameImages(*f.commands.Library.Items(0)));
 }

@@ -64,6 +64,7 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     setMinimumSize(300, 200);
     io_.Initialize(home_.SettingsFile());
     commands_ = std::make_unique<TLibraryCommands>(io_, *this);
+    iconCommands_ = std::make_unique<TIconCommands>(*commands_, io_, *this);
     commands_->LoadFavorites(home_.FavoritesFile());
     CreateActions();
     CreateLayout();
@@ -346,10 +347,15 @@ void TfrmMain::ConnectCommands()
     });
     on("atFile_Properties", [this] { ShowLibraryProperties(this, commands_->Library, commands_->FileName()); });
     for (int tag = 1; tag <= 4; ++tag) {
-        QAction* save = actions_[QString("atTool_Save") + QString(SaveAsFormat(tag).Extension).toUpper()];
+        QString extension = QString(SaveAsFormat(tag).Extension).toUpper();
+        QAction* save = actions_["atTool_Save" + extension];
         save->setData(tag);
         connect(save, &QAction::triggered, this,
                 [this, tag] { SaveSelectedAs(tag, commands_->Library, commands_->Items); });
+        QAction* saveFavorites = actions_["atFav_Save" + extension];
+        saveFavorites->setData(tag);
+        connect(saveFavorites, &QAction::triggered, this,
+                [this, tag] { SaveSelectedAs(tag, commands_->Favorites, commands_->FavoriteItems); });
     }
     connect(formats_, &QComboBox::activated, this, [this] { ChooseFormat(); });
     connect(grid_, &TQVImageListView2::SelectedChange, this, &TfrmMain::SelectionChanged);
@@ -358,20 +364,100 @@ void TfrmMain::ConnectCommands()
     // Icons dragged from the library to the favourites are copied as they are.
     favoritesGrid_->TakesIconsFrom = grid_;
     connect(favoritesGrid_, &TQVImageListView2::DropIcons, this, [this] {
-        commands_->AddToFavorites(commands_->Items.GetSelectedIndexes());
+        iconCommands_->AddToFavorites(SelectedIcons(commands_->Items));
         RefreshView(false, false, favoritesGrid_);
         favoritesGrid_->ScrollTo(1);
     });
-    connect(grid_, &TQVImageListView2::DropFiles, this, [this](const QStringList& files) {
-        int before = commands_->Library.Count();
-        std::vector<std::filesystem::path> names;
-        for (const QString& file : files)
-            names.push_back(file.toStdString());
-        int total = 0;
-        io_.ImportFiles(commands_->Library, names, total);
-        commands_->Items.AddItems(before, commands_->Library.Count() - 1);
-        RefreshView(true, false);
+    for (TQVImageListView2* grid : {grid_, favoritesGrid_})
+        connect(grid, &TQVImageListView2::DropFiles, this, [this, grid](const QStringList& files) { AddFiles(files, grid); });
+    ConnectIconCommands();
+}
+
+void TfrmMain::ConnectIconCommands()
+{
+    auto on = [this](const char* name, auto&& handler) { connect(actions_[name], &QAction::triggered, this, handler); };
+    TSPIconList2& items = commands_->Items;
+    TSPIconList2& favorites = commands_->FavoriteItems;
+    TIconCommands& icons = *iconCommands_;
+    on("atIcon_Delete", [this, &icons, &items] {
+        if (icons.Delete(items)) {
+            RefreshView(true, false);
+            SelectionChanged();
+        }
     });
+    on("atFav_Delete", [this, &icons, &favorites] {
+        if (icons.Delete(favorites))
+            RefreshView(true, false, favoritesGrid_);
+    });
+    on("atIcon_Undelete", [this, &icons] {
+        if (icons.Undelete())
+            RefreshView(true, false);
+    });
+    on("atIcon_Rename", [this, &items] {
+        if (int target = OnlySelectedItemInView(items, grid_->Layout()); target >= 0)
+            grid_->BeginEdit(target, true);
+    });
+    on("atFav_Rename", [this, &favorites] {
+        if (int target = OnlySelectedItemInView(favorites, favoritesGrid_->Layout()); target >= 0)
+            favoritesGrid_->BeginEdit(target, true);
+    });
+    // The editor pane already shows the one selected icon; these bring it into view.
+    for (const char* name : {"atIcon_Properties", "atIcon_DeleteFormat"})
+        on(name, [this, &items] {
+            if (OnlySelectedItemInView(items, grid_->Layout()) < 0)
+                return;
+            paneLeft_->show();
+            panePreview_->show();
+        });
+    on("atIcon_Transparent", [this, &icons] {
+        if (icons.MakeTransparent()) {
+            grid_->viewport()->update();
+            SelectionChanged(); // the page sizes may have changed
+        }
+    });
+    on("atIcon_Cut", [this, &icons] {
+        if (icons.Cut()) {
+            RefreshView(true, false);
+            SelectionChanged();
+        }
+    });
+    on("atIcon_Copy", [&icons] { icons.Copy(); });
+    on("atIcon_Paste", [this, &icons] {
+        if (icons.Paste())
+            RefreshView(true, false);
+    });
+    on("atIcon_AddFav", [this, &icons, &items] {
+        if (icons.AddToFavorites(SelectedIcons(items)))
+            RefreshView(false, false, favoritesGrid_);
+    });
+    on("atIcon_CopyFavto", [this, &icons] {
+        if (icons.CopyFavoritesToLibrary()) {
+            RefreshView(true, false);
+            grid_->ScrollTo(1);
+        }
+    });
+    on("atFav_Clear", [this, &icons] {
+        if (icons.ClearFavorites())
+            RefreshView(true, true, favoritesGrid_);
+    });
+}
+
+void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
+{
+    std::vector<std::filesystem::path> names;
+    for (const QString& file : files)
+        names.push_back(file.toStdString());
+    TSPIconList2& items = grid == favoritesGrid_ ? commands_->FavoriteItems : commands_->Items;
+    if (iconCommands_->AddFiles(names, items) > 0) {
+        RefreshView(true, false, grid);
+        grid->ScrollTo(1);
+    }
+}
+
+void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
+{
+    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0)
+        RefreshView(true, false);
 }
 
 void TfrmMain::OpenAndRefresh(const std::filesystem::path& name)
@@ -598,6 +684,8 @@ void TfrmMain::UpdateIdle()
         SetIfChanged(actions_[name], true);
     for (const char* name : {"atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG"})
         SetIfChanged(actions_[name], items.SelectedCount() > 0);
+    for (const char* name : {"atFav_SaveICO", "atFav_SaveBMP", "atFav_SaveJPG", "atFav_SavePNG"})
+        SetIfChanged(actions_[name], commands_->FavoriteItems.SelectedCount() > 0);
     SetIfChanged(actions_["atFile_Close"], items.Count() > 0 || modified);
     SetIfChanged(actions_["atFile_Save"], modified);
     SetIfChanged(actions_["atFile_Saveas"], items.Count() > 0);
@@ -640,6 +728,32 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_Next"], next.has_value());
     actions_["atFile_Prev"]->setStatusTip(prev ? QString::fromStdString(prev->filename().string()) : QString());
     actions_["atFile_Next"]->setStatusTip(next ? QString::fromStdString(next->filename().string()) : QString());
+    UpdateIconActions();
+}
+
+void TfrmMain::UpdateIconActions()
+{
+    const TSPIconList2& items = commands_->Items;
+    const TSPIconList2& favorites = commands_->FavoriteItems;
+    for (const char* name : {"atIcon_Transparent", "atIcon_Cut", "atIcon_Copy", "atIcon_Delete", "atIcon_AddFav"})
+        SetIfChanged(actions_[name], items.SelectedCount() > 0);
+    SetIfChanged(actions_["atIcon_Paste"], !iconCommands_->IconClipboard.IsEmpty());
+    SetIfChanged(actions_["atIcon_Undelete"], items.DeletedCount() > 0);
+    bool oneInView = OnlySelectedItemInView(items, grid_->Layout()) >= 0;
+    SetIfChanged(actions_["atIcon_Rename"], oneInView);
+    SetIfChanged(actions_["atIcon_Properties"], oneInView);
+    const TQVIcon* first = iconCommands_->FirstSelectedIcon();
+    SetIfChanged(actions_["atIcon_DeleteFormat"], items.SelectedCount() == 1 && first->ImageCount() > 1);
+    SetIfChanged(actions_["atFav_Rename"], OnlySelectedItemInView(favorites, favoritesGrid_->Layout()) >= 0);
+    SetIfChanged(actions_["atFav_Delete"], favorites.SelectedCount() > 0);
+    SetIfChanged(actions_["atFav_Clear"], favorites.Count() > 0);
+    QAction* copyTo = actions_["atIcon_CopyFavto"];
+    SetIfChanged(copyTo, favorites.SelectedCount() > 0);
+    QString caption = QString::fromStdString(iconCommands_->CopyFavoritesCaption());
+    if (copyTo->text() != caption) {
+        copyTo->setText(caption);
+        copyTo->setStatusTip(QString::fromStdString(iconCommands_->CopyFavoritesHint()));
+    }
 }
 
 void TfrmMain::LoadWindowSettings()

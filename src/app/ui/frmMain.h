@@ -3,6 +3,7 @@
 // toolbar, the navigation pane with its tabs, the icon grid, the status bar, the
 // idle update of caption, panels and actions, and the library commands.
 #include "app/Config.h"
+#include "app/IconCommands.h"
 #include "app/LibraryCommands.h"
 #include "convert/IconIO.h"
 #include "platform/ProgramHome.h"
@@ -31,6 +32,7 @@ public:
 
     QAction* Action(const char* name) const { return actions_.value(name); }
     TLibraryCommands& Commands() { return *commands_; }
+    TIconCommands& IconCommands() { return *iconCommands_; }
     TQVImageListView2* MainGrid() const { return grid_; }
     TQVImageListView2* FavoritesGrid() const { return favoritesGrid_; }
     QLabel* Panel(int index) const { return panels_[index]; }
@@ -47,6 +49,10 @@ public:
     void LoadWindowSettings();
     void SaveWindowSettings();
     void RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid = nullptr);
+    // Loads the files' icons into the grid (the main grid or the favourites) and shows its end.
+    void AddFiles(const QStringList& files, TQVImageListView2* grid);
+    // One icon of a picture, or the files the convert dialog hands over, into the library.
+    void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
     // Hands help pages, web pages and mail to the desktop; tests put their own in.
     using TUrlOpener = std::function<bool(const QUrl&)>;
     void SetUrlOpener(TUrlOpener opener) { openUrl_ = std::move(opener); }
@@ -68,6 +74,8 @@ private:
     void CreateMenus();
     void CreateLayout();
     void ConnectCommands();
+    void ConnectIconCommands();
+    void UpdateIconActions();
     void SelectionChanged();
     void RebuildFormatList();
     void ChooseFormat();
@@ -82,6 +90,7 @@ private:
     TProgramHome home_;
     TIconIO io_;
     std::unique_ptr<TLibraryCommands> commands_;
+    std::unique_ptr<TIconCommands> iconCommands_;
     QMap<QString, QAction*> actions_;
     TQVImageListView2* grid_ = nullptr;
     TQVImageListView2* favoritesGrid_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -74,19 +75,27 @@ std::unique_ptr<TfrmMain> OpenWithIcons(TWindowFixture& fixture)
 }
 
 // The object names of the entries of the menu that the gesture opens; empty when
-// none opens.
-QStringList MenuOpenedBy(const std::function<void()>& gesture)
+// none opens. With enabled, also those of its enabled entries; with a screenshot name
+// and VEXILON_SCREENSHOT_DIR set, the screen with the menu open is saved there.
+QStringList MenuOpenedBy(const std::function<void()>& gesture, QStringList* enabled = nullptr,
+                         const char* screenshot = nullptr)
 {
     QStringList entries;
     QTimer watch;
     watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&entries, &watch] {
+    QObject::connect(&watch, &QTimer::timeout, [&entries, &watch, enabled, screenshot] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
         for (QAction* action : menu->actions())
-            if (action->isVisible() && !action->isSeparator())
+            if (action->isVisible() && !action->isSeparator()) {
                 entries << action->objectName();
+                if (enabled && action->isEnabled())
+                    *enabled << action->objectName();
+            }
+        QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR");
+        if (screenshot && !folder.isEmpty() && QTest::qWaitForWindowExposed(menu))
+            menu->screen()->grabWindow(0).save(QString("%1/%2.png").arg(QString::fromLocal8Bit(folder), screenshot));
         watch.stop();
         menu->close();
     });
@@ -309,6 +318,232 @@ TEST(MainWindow, FavouritesComeBackAtTheNextStart)
     EXPECT_EQ(TBytes(star.ImageBits(0), star.ImageBits(0) + star.ImageSize(0)), page);
 }
 
+namespace {
+// Adds icons named "Icon n" after the library's, with items.
+void AddLibraryIcons(TfrmMain& window, int count)
+{
+    TLibraryCommands& commands = window.Commands();
+    int before = commands.Library.Count();
+    for (int i = before; i < before + count; ++i) {
+        auto icon = std::make_unique<TQVIcon>();
+        icon->AddImage(MakeBmpPage(32, 32, 8, i));
+        icon->SetName("Icon " + std::to_string(i));
+        commands.Library.Add(std::move(icon));
+    }
+    commands.Items.AddItems(before, commands.Library.Count() - 1);
+    window.RefreshView(true, false);
+    window.UpdateIdle();
+}
+
+std::string Captions(const TQVImageList2& items)
+{
+    std::string captions;
+    for (int i = 0; i < items.Count(); ++i)
+        captions += (i ? "," : "") + items.GetCaption(i);
+    return captions;
+}
+
+// Windows mode: the image of the first cell lies around (46, 18).
+const QPoint kFirstImage(46, 18);
+
+// A key pressed in the grid of the active window (a message box before takes both away).
+void PressIn(TfrmMain& window, TQVImageListView2* grid, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QApplication::setActiveWindow(&window);
+    grid->setFocus();
+    window.UpdateIdle();
+    QTest::keyClick(grid, key, modifiers);
+    window.UpdateIdle();
+}
+}
+
+TEST(MainWindow, IconCommandsAreEnabledByTheSelectionAndTheClipboard)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    const char* const bySelection[] = {"atIcon_Transparent", "atIcon_Cut", "atIcon_Copy", "atIcon_Delete",
+                                       "atIcon_AddFav", "atIcon_Rename"};
+    for (const char* name : bySelection)
+        EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+    for (const char* name : {"atIcon_Paste", "atIcon_Undelete", "atFav_Delete", "atFav_Rename", "atIcon_CopyFavto"})
+        EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(window->Action("atFav_Clear")->isEnabled());
+    EXPECT_EQ(window->Action("atIcon_CopyFavto")->text(), "Copy icons to Untitled");
+    EXPECT_EQ(window->Action("atIcon_CopyFavto")->statusTip(), "Copy the currently selected icons to Untitled");
+
+    QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    window->UpdateIdle();
+    for (const char* name : bySelection)
+        EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
+    for (const char* name : {"atFav_Delete", "atFav_Rename", "atIcon_CopyFavto"})
+        EXPECT_TRUE(window->Action(name)->isEnabled()) << name;
+    PressIn(*window, window->MainGrid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(window->Action("atIcon_Paste")->isEnabled());
+
+    // The menu of a right click on the selected icon offers its commands.
+    QStringList enabled;
+    MenuOpenedBy([&] { QTest::mouseClick(window->MainGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
+                 &enabled, "icon-menu");
+    EXPECT_EQ(enabled, (QStringList{"atIcon_Properties", "atIcon_Transparent", "atIcon_Delete", "atIcon_Rename",
+                                    "atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG",
+                                    "atIcon_AddFav"}));
+}
+
+TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TQVImageListView2* grid = window->MainGrid();
+    const TSPIconList2& items = window->Commands().Items;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, kFirstImage + QPoint(93, 0));
+    window->UpdateIdle();
+    for (auto button : {QMessageBox::No, QMessageBox::Cancel}) {
+        QString question;
+        AnswerNextMessageBox(button, &question);
+        PressIn(*window, grid, Qt::Key_Delete);
+        EXPECT_EQ(question, "Are you sure you want to delete these 2 items?");
+        EXPECT_EQ(Captions(items), "Icon 0,Icon 1,Icon 2");
+    }
+    AnswerNextMessageBox(QMessageBox::Yes);
+    PressIn(*window, grid, Qt::Key_Delete);
+    EXPECT_EQ(Captions(items), "Icon 2");
+    EXPECT_EQ(window->Panel(1)->text(), "1 icons");
+    EXPECT_FALSE(window->Action("atIcon_Delete")->isEnabled());
+    ASSERT_TRUE(window->Action("atIcon_Undelete")->isEnabled());
+    PressIn(*window, grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Captions(items), "Icon 2,Icon 0,Icon 1");
+    EXPECT_FALSE(window->Action("atIcon_Undelete")->isEnabled());
+
+    // Del in the favourites deletes there.
+    QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QString question;
+    AnswerNextMessageBox(QMessageBox::Yes, &question);
+    PressIn(*window, window->FavoritesGrid(), Qt::Key_Delete);
+    EXPECT_EQ(question, "Are you sure you want to delete these 1 items?");
+    EXPECT_EQ(Captions(window->Commands().FavoriteItems), "Icon 1");
+    EXPECT_EQ(Captions(items), "Icon 2,Icon 0,Icon 1");
+}
+
+TEST(MainWindow, MakeIconTransparentLetsTheBackgroundThrough)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TQVImageListView2* grid = window->MainGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    window->UpdateIdle();
+    QImage before = grid->viewport()->grab().toImage();
+    window->Action("atIcon_Transparent")->trigger();
+    QImage after = grid->viewport()->grab().toImage();
+    // The pixels of the top-left colour now show the white background; no other changes.
+    int cleared = 0, otherwise = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++(after.pixelColor(x, y) == QColor(Qt::white) ? cleared : otherwise);
+    EXPECT_GT(cleared, 0);
+    EXPECT_EQ(otherwise, 0);
+    EXPECT_TRUE(window->Commands().IsLibraryModified());
+}
+
+TEST(MainWindow, CutUndeleteAndPasteByKeyboard)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TQVImageListView2* grid = window->MainGrid();
+    const TSPIconList2& items = window->Commands().Items;
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    PressIn(*window, grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Captions(items), "Icon 1,Icon 2");
+    EXPECT_EQ(window->Panel(0)->text(), "For Help, press F1"); // nothing selected any more
+    PressIn(*window, grid, Qt::Key_Z, Qt::ControlModifier);
+    PressIn(*window, grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Captions(items), "Icon 1,Icon 2,Icon 0,Icon 0");
+    EXPECT_EQ(window->Panel(1)->text(), "4 icons");
+}
+
+TEST(MainWindow, RenameStartsOnlyOnTheSelectedIconInView)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    AddLibraryIcons(*window, 200);
+    TQVImageListView2* grid = window->MainGrid();
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    grid->ScrollTo(1);
+    window->UpdateIdle();
+    EXPECT_FALSE(window->Action("atIcon_Rename")->isEnabled());
+    PressIn(*window, grid, Qt::Key_F2);
+    EXPECT_FALSE(grid->IsEditing());
+    grid->ScrollTo(0);
+    window->UpdateIdle();
+    EXPECT_TRUE(window->Action("atIcon_Rename")->isEnabled());
+    PressIn(*window, grid, Qt::Key_F2);
+    EXPECT_TRUE(grid->IsEditing());
+}
+
+TEST(MainWindow, FavouritesAndTheLibraryExchangeCopies)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    const TSPIconList2& items = window->Commands().Items;
+    const TSPIconList2& favorites = window->Commands().FavoriteItems;
+    QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, {}, kFirstImage + QPoint(93, 0));
+    window->UpdateIdle();
+    window->Action("atIcon_AddFav")->trigger();
+    EXPECT_EQ(Captions(favorites), "Icon 0,Icon 1,Icon 1");
+    AddLibraryIcons(*window, 100);
+    // A right click on a favourite selects it and offers to copy it to the library.
+    QStringList enabled;
+    MenuOpenedBy([&] { QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
+                 &enabled, "favorites-menu");
+    EXPECT_EQ(enabled, (QStringList{"atFav_Clear", "atFav_Clean", "atFav_Delete", "atFav_Rename", "atFav_SaveBMP",
+                                    "atFav_SaveICO", "atFav_SavePNG", "atFav_SaveJPG", "atIcon_CopyFavto",
+                                    "atFav_SelectAll", "atFav_InvertSelect"}));
+    EXPECT_EQ(window->Action("atIcon_CopyFavto")->text(), "Copy icons to Untitled");
+    window->Action("atIcon_CopyFavto")->trigger();
+    EXPECT_EQ(items.Count(), 104);
+    EXPECT_EQ(items.GetCaption(103), "Icon 0");
+    EXPECT_GT(window->MainGrid()->Layout().TopIndex(), 0); // the main grid shows its end
+
+    QString question;
+    AnswerNextMessageBox(QMessageBox::No, &question);
+    window->Action("atFav_Clear")->trigger();
+    EXPECT_EQ(question, "Are you sure you want remove all favorite icons?");
+    EXPECT_EQ(favorites.Count(), 3);
+    AnswerNextMessageBox(QMessageBox::Yes);
+    window->Action("atFav_Clear")->trigger();
+    EXPECT_EQ(favorites.Count(), 0);
+    // The next start has no favourites.
+    AnswerNextMessageBox(QMessageBox::No); // the untitled library is not saved
+    ASSERT_TRUE(window->close());
+    window = fixture.Open();
+    EXPECT_EQ(window->Commands().Favorites.Count(), 0);
+}
+
+TEST(MainWindow, DroppedFilesAreAddedAtTheEndAndAnUnreadableFileIsReported)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    AddLibraryIcons(*window, 100);
+    WriteFileBytes(fixture.home / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    WriteFileBytes(fixture.home / "Broken.ico", {0, 0, 1, 0, 5, 0});
+    TQVImageListView2* grid = window->MainGrid();
+    emit grid->DropFiles({QString::fromStdString((fixture.home / "Globe.ico").string())});
+    const TSPIconList2& items = window->Commands().Items;
+    ASSERT_EQ(items.Count(), 104);
+    EXPECT_EQ(items.GetCaption(103), "Globe");
+    EXPECT_GT(grid->Layout().TopIndex(), 0);
+    QString message;
+    AnswerNextMessageBox(QMessageBox::Ok, &message);
+    emit grid->DropFiles({QString::fromStdString((fixture.home / "Broken.ico").string())});
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(items.Count(), 104);
+}
+
 TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
 {
     TWindowFixture fixture;
@@ -509,4 +744,49 @@ TEST(MainWindow, FavouritesDraggedToTheLibraryComeAsFilesThatGoWithTheDrag)
     EXPECT_TRUE(commands.Library.Items(3)->SameImages(*commands.Favorites.Items(1)));
     AnswerNextMessageBox(QMessageBox::No);
     EXPECT_TRUE(window->close());
+}
+
+TEST(MainWindow, TheEditorCommandsBringTheEditorPaneIntoView)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    ASSERT_TRUE(window->Commands().Library.Items(0)->AddImage(MakeBmpPage(16, 16, 4)));
+    AddLibraryIcons(*window, 200);
+    QWidget* editorPane = window->Editor()->parentWidget();
+    TQVImageListView2* grid = window->MainGrid();
+    for (const char* name : {"atIcon_Properties", "atIcon_DeleteFormat"}) {
+        window->Commands().Items.UnselectAll();
+        grid->ScrollTo(0);
+        window->NavigationTabs()->parentWidget()->hide(); // the navigation pane
+        editorPane->hide();
+        window->UpdateIdle();
+        EXPECT_FALSE(window->Action(name)->isEnabled()) << name;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage + QPoint(93, 0)); // one page
+        window->UpdateIdle();
+        EXPECT_EQ(window->Action(name)->isEnabled(), name == std::string("atIcon_Properties")) << name;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage); // two pages
+        grid->ScrollTo(1);
+        window->UpdateIdle();
+        EXPECT_EQ(window->Action(name)->isEnabled(), name == std::string("atIcon_DeleteFormat")) << name;
+        window->Action(name)->trigger();
+        EXPECT_FALSE(editorPane->isVisible()) << name << ": the icon is out of view";
+        grid->ScrollTo(0);
+        window->UpdateIdle();
+        ASSERT_TRUE(window->Action(name)->isEnabled()) << name;
+        window->Action(name)->trigger();
+        EXPECT_TRUE(window->NavigationTabs()->isVisible()) << name;
+        EXPECT_TRUE(editorPane->isVisible()) << name;
+    }
+}
+
+TEST(MainWindow, APictureBecomesAnIconOfTheLibrary)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TBitmap picture(40, 20, TPixelFormat::pf24bit);
+    window->AddFromBitmap("", picture, false);
+    window->UpdateIdle();
+    EXPECT_EQ(Captions(window->Commands().Items), "Icon 0,Icon 1,Icon 2,Screen Capture");
+    EXPECT_EQ(window->Panel(1)->text(), "4 icons");
+    EXPECT_NE(window->Formats()->findText("40x20, True Color"), -1);
 }
