@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -434,7 +435,9 @@ TEST(IconGrid, ADragStartsAfterMoreThanTenPixelsAndWritesNothingWhenNoTargetAsks
     ASSERT_TRUE(grid.view.PrepareDrag());
     QTest::mouseMove(grid.view.viewport(), press + QPoint(10, -10));
     EXPECT_EQ(grid.view.findChild<QDrag*>(), nullptr);
-    // The headless platform ends a drag at once with no target, as Escape does.
+    // The headless platform ends a drag at once with no target; a real one waits for
+    // the user, who presses Escape.
+    QTimer::singleShot(200, &grid.view, [&grid] { QTest::keyClick(grid.view.viewport(), Qt::Key_Escape); });
     QTest::mouseMove(grid.view.viewport(), press + QPoint(0, 11));
     EXPECT_NE(grid.view.findChild<QDrag*>(), nullptr);
     EXPECT_TRUE(temporary.Entries().empty()) << "the drag's data lives on, its files are not written";
