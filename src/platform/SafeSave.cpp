@@ -50,10 +50,21 @@ int CreateTemporary(const std::filesystem::path& folder, std::string& name)
     }
     return -1;
 }
+
+// Saving through a symbolic link replaces the file it points at and keeps the link.
+std::filesystem::path FileBehindLinks(const std::filesystem::path& target)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(target, error))
+        return target;
+    std::filesystem::path file = std::filesystem::canonical(target, error);
+    return error ? target : file;
+}
 }
 
-void SaveFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes)
+void SaveFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes)
 {
+    const std::filesystem::path target = FileBehindLinks(link);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";

@@ -88,3 +88,17 @@ TEST(SafeSave, FailedSaveLeavesTheOldFileAsItWas)
     EXPECT_THROW(SaveFileAtomically(dir / "missing/file.ico", TBytes{1}), EVexilonError);
     ExpectOnlyFile(dir.Path(), file);
 }
+
+TEST(SafeSave, SavingThroughALinkReplacesTheFileItPointsAt)
+{
+    TTempDir dir;
+    std::filesystem::create_directories(dir / "synced");
+    auto file = dir / "synced" / "Tools.icl";
+    WriteFileBytes(file, {'o', 'l', 'd'});
+    auto link = dir / "Tools.icl";
+    std::filesystem::create_symlink("synced/Tools.icl", link);
+    SaveFileAtomically(link, TBytes{'n', 'e', 'w'});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(file), (TBytes{'n', 'e', 'w'}));
+    ExpectOnlyFile(dir / "synced", file);
+}
