@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,8 +34,8 @@ TfrmSearchLibraries::TfrmSearchLibraries(TConfig& config, std::vector<std::strin
     auto* searchIn = new QGroupBox("Search in ", this);
     editSearchIn = new QLineEdit(searchIn);
     editSearchIn->setMinimumWidth(280);
-    btnBrowse = new QPushButton("...", searchIn);
-    btnBrowse->setAutoDefault(false);
+    btnBrowse = new QToolButton(searchIn);
+    btnBrowse->setText("...");
     cbAddTo = new QComboBox(searchIn);
     QIcon folderImage = style()->standardIcon(QStyle::SP_DirIcon);
     for (std::size_t i = 0; i < folderPaths_.size(); ++i) {
@@ -93,7 +94,7 @@ TfrmSearchLibraries::TfrmSearchLibraries(TConfig& config, std::vector<std::strin
 
     connect(editSearchIn, &QLineEdit::textChanged, this, &TfrmSearchLibraries::UpdateInputs);
     connect(cbAddTo, &QComboBox::currentIndexChanged, this, &TfrmSearchLibraries::UpdateInputs);
-    connect(btnBrowse, &QPushButton::clicked, this, [this] {
+    connect(btnBrowse, &QToolButton::clicked, this, [this] {
         QString folder = editSearchIn->text().trimmed();
         if (ExecuteSelectDirectory(this, folder))
             editSearchIn->setText(folder);
@@ -161,6 +162,7 @@ void TfrmSearchLibraries::Search()
                                                folderPaths_[std::size_t(cbAddTo->currentData().toInt())],
                                                onThisThread, progress);
     progressArea->show();
+    layout()->activate(); // grow now rather than a frame later
     btnClose->setText("&Stop");
     UpdateInputs();
     worker_.reset(QThread::create([this] { counts_ = search_->Run(); }));
@@ -174,6 +176,7 @@ void TfrmSearchLibraries::Finished()
     worker_.reset();
     search_.reset();
     progressArea->hide();
+    layout()->activate();
     btnClose->setText("&Close");
     UpdateInputs();
     ShowCounts(counts_);

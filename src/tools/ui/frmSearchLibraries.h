@@ -17,6 +17,7 @@ class QLineEdit;
 class QMessageBox;
 class QPushButton;
 class QThread;
+class QToolButton;
 class TConfig;
 
 class TfrmSearchLibraries : public QDialog {
@@ -29,7 +30,7 @@ public:
     ~TfrmSearchLibraries() override;
 
     QLineEdit* editSearchIn;
-    QPushButton* btnBrowse;
+    QToolButton* btnBrowse;
     QComboBox* cbAddTo;
     QCheckBox* chkIncludeSub;
     QWidget* progressArea;

@@ -144,8 +144,7 @@ TEST(SearchLibrariesDialog, StaysResponsiveAndStopsAfterTheCurrentEntry)
         EXPECT_TRUE(dialog.editSearchIn->isEnabled());
         EXPECT_TRUE(dialog.btnSearch->isEnabled());
         if (!closing) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.height() == idleHeight; }, 5000))
-                << dialog.height() << " against " << idleHeight;
+            EXPECT_EQ(dialog.height(), idleHeight);
         }
     }
 }
@@ -180,7 +179,8 @@ TEST(SearchLibrariesDialog, ASecondSearchFindsEveryLibraryInTheTree)
     EXPECT_EQ(dialog.summaryBox->text(), "Find 3 icon libraries, 3 libraries already in folder, add 0 libraries");
     EXPECT_TRUE(dialog.summaryBox->isVisible());
     if (!qgetenv("VEXILON_SCREENSHOT_DIR").isEmpty()) {
-        QTest::qWait(300); // let the window manager place the box
+        SaveShot(dialog.grab(), "search-libraries-after.png");
+        QTest::qWait(300); // let the window system place the box
         SaveShot(dialog.screen()->grabWindow(0), "search-libraries-done.png");
     }
 }
