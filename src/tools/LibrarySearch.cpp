@@ -12,6 +12,13 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+bool IsIconLibraryName(const fs::path& file)
+{
+    return SameTextIgnoringCase(file.extension().native(), ".icl");
+}
+}
+
 // Folders by device and inode, as the links that lead to them do not tell.
 struct TLibrarySearch::TVisited {
     std::set<std::pair<dev_t, ino_t>> folders;
@@ -81,11 +88,6 @@ void TLibrarySearch::Library(const fs::path& file)
     }
     if (progress_.CountsChanged)
         progress_.CountsChanged(counts_);
-}
-
-bool IsIconLibraryName(const fs::path& file)
-{
-    return SameTextIgnoringCase(file.extension().native(), ".icl");
 }
 
 std::string LibrarySearchSummary(const TLibrarySearchCounts& counts)

@@ -44,7 +44,6 @@ public:
     TLibrarySearchCounts Run();
     // Ends the walk after the entry it is on; from any thread, also before Run.
     void RequestStop() { stop_ = true; }
-    bool StopRequested() const { return stop_; }
 
 private:
     struct TVisited;
@@ -59,9 +58,6 @@ private:
     TLibrarySearchCounts counts_;
     std::atomic<bool> stop_{false};
 };
-
-// A file name whose extension, without regard to case, is ".icl".
-bool IsIconLibraryName(const std::filesystem::path& file);
 
 // The text shown when a search ends.
 std::string LibrarySearchSummary(const TLibrarySearchCounts& counts);
