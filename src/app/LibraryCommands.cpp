@@ -210,6 +210,9 @@ std::optional<std::filesystem::path> TLibraryCommands::NextTarget() const
 void TLibraryCommands::EliminateDuplicates(TQVIconList& list, TSPIconList2& items)
 {
     int removed = 0;
+    // The editor may show one of the icons about to go.
+    if (&list == &Library)
+        prompts_.ClearEditor();
     list.RemoveDuplicates(removed);
     if (removed > 0) {
         items.Sort(0);

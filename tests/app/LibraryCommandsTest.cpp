@@ -164,9 +164,12 @@ TEST(LibraryCommands, DuplicatesAndFavourites)
     int count = 0;
     f.io.ImportFile(f.commands.Library, f.dir / "Globe.ico", count);
     f.commands.Items.AddItems(1, 1);
+    int iconsWhenTheEditorLetGo = -1;
+    f.prompts.onClearEditor = [&] { iconsWhenTheEditorLetGo = f.commands.Library.Count(); };
     f.commands.EliminateDuplicates(f.commands.Library, f.commands.Items);
     EXPECT_EQ(f.prompts.shown.back(), "1 duplicate icons has deleted");
     EXPECT_EQ(f.commands.Items.Count(), 1);
+    EXPECT_EQ(iconsWhenTheEditorLetGo, 2) << "the editor lets go before the duplicate is destroyed";
 
     std::filesystem::path favourites = f.dir / "favorties.icl";
     f.commands.LoadFavorites(favourites); // none yet

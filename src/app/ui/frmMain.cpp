@@ -301,7 +301,11 @@ void TfrmMain::ConnectCommands()
     on("atFile_Next", [this] { if (auto target = commands_->NextTarget()) OpenAndRefresh(*target); });
     on("atIcon_SelectAll", [this] { commands_->Items.SelectAll(); grid_->viewport()->update(); SelectionChanged(); });
     on("atIcon_InvertSelect", [this] { commands_->Items.InvertSelection(); grid_->viewport()->update(); SelectionChanged(); });
-    on("atTool_Clean", [this] { commands_->EliminateDuplicates(commands_->Library, commands_->Items); RefreshView(true, true); });
+    on("atTool_Clean", [this] {
+        commands_->EliminateDuplicates(commands_->Library, commands_->Items);
+        RefreshView(true, true);
+        SelectionChanged();
+    });
     on("atFav_Clean", [this] {
         commands_->EliminateDuplicates(commands_->Favorites, commands_->FavoriteItems);
         RefreshView(false, true, favoritesGrid_);
@@ -312,9 +316,12 @@ void TfrmMain::ConnectCommands()
     on("atView_Windows", [this] { SetViewMode(vmWindows); });
     on("atView_All", [this] { SetViewMode(vmRaw); });
     on("atView_Species", [this] { ChooseFormat(); });
-    on("atView_SortName", [this] { commands_->Items.Sort(1); RefreshView(false, true); });
-    on("atView_SortImageCount", [this] { commands_->Items.Sort(2); RefreshView(false, true); });
-    on("atView_SortFormat", [this] { commands_->Items.Sort(3); RefreshView(false, true); });
+    for (auto [name, key] : {std::pair{"atView_SortName", 1}, std::pair{"atView_SortImageCount", 2}, std::pair{"atView_SortFormat", 3}})
+        on(name, [this, key = key] {
+            commands_->Items.Sort(key); // clears the selection
+            RefreshView(false, true);
+            SelectionChanged();
+        });
     on("atView_BackColor", [this] {
         TColor old = commands_->Items.BackColor();
         QColor chosen = QColorDialog::getColor(QColor(old & 0xFF, (old >> 8) & 0xFF, (old >> 16) & 0xFF), this);

@@ -592,6 +592,11 @@ TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
     EXPECT_EQ(editor->Formats()->count(), 0);
     click(0);
     EXPECT_EQ(editor->Icon(), commands.Library.Items(0));
+    // Sorting clears the selection, and the editor lets go with it.
+    window->Action("atView_SortName")->trigger();
+    EXPECT_EQ(editor->Icon(), nullptr);
+    click(0);
+    EXPECT_NE(editor->Icon(), nullptr);
 
     // Closing the library takes the icon away before the icons go.
     AnswerNextMessageBox(QMessageBox::No);
