@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 // Room for the number and ".ico" in a file name of 255 bytes.
@@ -28,17 +30,20 @@ std::vector<std::filesystem::path> DragFileNames(const std::filesystem::path& fo
                                                  const std::vector<TDragName>& icons)
 {
     std::vector<std::filesystem::path> names;
+    std::unordered_set<std::string> taken;
+    // The next number to try for each name, so a thousand icons of one name stay linear.
+    std::unordered_map<std::string, int> nextNumber;
     for (const TDragName& icon : icons) {
         if (names.size() == kMaxDragFiles)
             break;
         std::string base = BaseName(icon);
-        std::filesystem::path candidate = folder / (base + ".ico");
+        int& n = nextNumber[base];
+        std::string leaf = n == 0 ? base + ".ico" : base + std::to_string(n) + ".ico";
         std::error_code error;
-        for (int n = 1; std::filesystem::exists(candidate, error) ||
-                        std::find(names.begin(), names.end(), candidate) != names.end();
-             ++n)
-            candidate = folder / (base + std::to_string(n) + ".ico");
-        names.push_back(candidate);
+        while (taken.contains(leaf) || std::filesystem::exists(folder / leaf, error))
+            leaf = base + std::to_string(++n) + ".ico";
+        taken.insert(leaf);
+        names.push_back(folder / leaf);
     }
     return names;
 }
