@@ -21,33 +21,6 @@ void WriteText(const std::filesystem::path& file, const std::string& text)
     WriteFileBytes(file, TBytes(text.begin(), text.end()));
 }
 
-// Config and desktop/documents folders of their own, named in user-dirs.dirs.
-struct TUserDirs {
-    TXdgHomes homes;
-    std::filesystem::path desktop = homes.dir / "Arbeitsfläche", documents = homes.dir / "Dokumente";
-    TUserDirs()
-    {
-        std::filesystem::create_directories(homes.dir / "config");
-        std::filesystem::create_directories(desktop);
-        std::filesystem::create_directories(documents);
-        WriteText(homes.dir / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop.string() + "\"\n"
-                                                       "XDG_DOCUMENTS_DIR=\"" + documents.string() + "\"\n");
-    }
-};
-
-// Puts a folder first on PATH for its life.
-class TPathFirst {
-public:
-    explicit TPathFirst(const std::filesystem::path& folder) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "")
-    {
-        setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
-    }
-    ~TPathFirst() { setenv("PATH", saved_.c_str(), 1); }
-
-private:
-    std::string saved_;
-};
-
 // A stand-in xdg-email in its own folder: writes its arguments, one a line, beside
 // itself and exits with exitCode.
 std::filesystem::path FakeMailTool(const TTempDir& dir, int exitCode)
