@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 std::string Text(const std::filesystem::path& file)
@@ -135,4 +137,24 @@ TEST(SendTo, MailFailsWithoutAWorkingMailTool)
         EXPECT_EQ(send.ErrorText, "MAPI failed");
     }
     setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST(SendTo, MailStopsWaitingForAnOpenMailProgramWhenAsked)
+{
+    TTempDir tools, libraries;
+    WriteText(libraries / "Toolbar.icl", "library");
+    // A mail program that stays open, away from the test's output, and says who it is.
+    std::filesystem::path started = tools / "started";
+    WriteText(tools / "xdg-email", "#!/bin/sh\nexec >/dev/null 2>&1\necho $$ > '" + started.string() +
+                                       ".new'\nmv '" + started.string() + ".new' '" + started.string() +
+                                       "'\nexec sleep 60\n");
+    chmod((tools / "xdg-email").c_str(), 0755);
+    TPathFirst path(tools.Path());
+    TSendTo_Email send;
+    send.StopRequested = [&] { return std::filesystem::exists(started); };
+    EXPECT_FALSE(send.Send(libraries / "Toolbar.icl", "Toolbar")); // returns while the program still runs
+    pid_t program = std::stoi(Text(started));
+    EXPECT_EQ(waitpid(program, nullptr, WNOHANG), 0); // still running
+    kill(program, SIGTERM);
+    waitpid(program, nullptr, 0);
 }
