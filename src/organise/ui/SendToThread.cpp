@@ -36,8 +36,9 @@ bool TSendToThread::WaitUnlessStopped(const TFuture& future) const
     return true;
 }
 
-// Asked on the main thread. The job does not block it there: while the pane is being
-// destroyed the main thread waits for the job, which then answers No by itself.
+// Asked on the main thread while the job waits for the answer. The job also watches for
+// a stop request: while the pane is destroyed the main thread waits for the job and
+// cannot answer, so the job then takes No by itself.
 bool TSendToThread::AskOnPane(const std::string& question)
 {
     auto answer = std::make_shared<std::promise<bool>>();
