@@ -265,6 +265,22 @@ TXdgHomes::~TXdgHomes()
         setenv(variable, value.c_str(), 1);
 }
 
+TUserDirs::TUserDirs() : desktop(homes.dir / "Arbeitsfläche"), documents(homes.dir / "Dokumente")
+{
+    std::filesystem::create_directories(homes.dir / "config");
+    std::filesystem::create_directories(desktop);
+    std::filesystem::create_directories(documents);
+    std::ofstream(homes.dir / "config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"" << desktop.string() << "\"\n"
+                                                       << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+}
+
+TPathFirst::TPathFirst(const std::filesystem::path& folder) : saved_(std::getenv("PATH") ? std::getenv("PATH") : "")
+{
+    setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
+}
+
+TPathFirst::~TPathFirst() { setenv("PATH", saved_.c_str(), 1); }
+
 namespace {
 // A gtest environment, so the folder lives exactly as long as the test program.
 class TTemporaryHome : public testing::Environment {

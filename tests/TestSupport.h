@@ -105,3 +105,21 @@ public:
 private:
     std::vector<std::pair<const char*, std::string>> saved_;
 };
+
+// Desktop and documents folders of their own ("Arbeitsfläche", "Dokumente"), named in
+// user-dirs.dirs in the config folder of a TXdgHomes, for its life.
+struct TUserDirs {
+    TUserDirs();
+    TXdgHomes homes;
+    std::filesystem::path desktop, documents;
+};
+
+// Puts a folder first on PATH for its life, so a stand-in tool there is the one run.
+class TPathFirst {
+public:
+    explicit TPathFirst(const std::filesystem::path& folder);
+    ~TPathFirst();
+
+private:
+    std::string saved_;
+};

@@ -7,3 +7,5 @@ inline constexpr std::string_view kHomePage = "https://vexilon.example/";
 inline constexpr std::string_view kNewVersionPage = "https://vexilon.example/download/";
 inline constexpr std::string_view kSupportMail = "support@vexilon.example";
 inline constexpr std::string_view kSupportMailSubject = "About Vexilon Pro 4.11";
+// Where "Release to" mails a library for the project's collection.
+inline constexpr std::string_view kLibrarySubmissionMail = "libraries@vexilon.example";

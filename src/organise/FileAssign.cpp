@@ -2,30 +2,16 @@
 
 #include "common/Error.h"
 #include "common/Text.h"
+#include "platform/RunProgram.h"
 #include "platform/SafeSave.h"
+#include "platform/XdgFolders.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
-std::filesystem::path XdgHome(const char* variable, const char* fallback)
-{
-    if (const char* value = std::getenv(variable); value && *value)
-        return value;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : ".") / fallback;
-}
-
-std::filesystem::path DataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path ConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
-
 std::string Slug(const std::string& text)
 {
     std::string slug;
@@ -160,17 +146,7 @@ struct TKeyFile {
 };
 
 // Lets the desktop see a changed package; a missing tool is not an error.
-void UpdateMimeDatabase()
-{
-    std::string folder = (DataHome() / "mime").string();
-    char tool[] = "update-mime-database";
-    char* arguments[] = {tool, folder.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, tool, nullptr, nullptr, arguments, environ) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-}
+void UpdateMimeDatabase() { RunProgram({"update-mime-database", (XdgDataHome() / "mime").string()}); }
 }
 
 TFileAssign::TFileAssign(const std::string& extension)
@@ -194,11 +170,11 @@ bool TFileAssign::Write()
                               "    <glob pattern=\"*" + XmlEscaped(Extension) + "\"/>\n"
                               "  </mime-type>\n"
                               "</mime-info>\n";
-        std::filesystem::path packageFile = DataHome() / "mime" / "packages" / ("vexilon-" + slug + ".xml");
+        std::filesystem::path packageFile = XdgDataHome() / "mime" / "packages" / ("vexilon-" + slug + ".xml");
         bool packageChanged = ReadText(packageFile) != package;
         WriteIfChanged(packageFile, package);
         // The entry keeps whatever else is in it, such as further actions.
-        std::filesystem::path entryFile = DataHome() / "applications" / ("vexilon-" + slug + ".desktop");
+        std::filesystem::path entryFile = XdgDataHome() / "applications" / ("vexilon-" + slug + ".desktop");
         TKeyFile entry = TKeyFile::Parse(ReadText(entryFile));
         entry.Set("Desktop Entry", "Type", "Application");
         entry.Set("Desktop Entry", "Name", Description);
@@ -208,7 +184,7 @@ bool TFileAssign::Write()
         entry.Set("Desktop Entry", "NoDisplay", "true");
         entry.Set("Desktop Entry", "X-Vexilon-Type", TypeIdentifier);
         WriteIfChanged(entryFile, entry.Text());
-        std::filesystem::path listFile = ConfigHome() / "mimeapps.list";
+        std::filesystem::path listFile = XdgConfigHome() / "mimeapps.list";
         TKeyFile defaults = TKeyFile::Parse(ReadText(listFile));
         defaults.Set("Default Applications", mime, entryFile.filename().string());
         WriteIfChanged(listFile, defaults.Text());
@@ -223,7 +199,7 @@ bool TFileAssign::Read()
     return CatchAtEdge(ErrorText, [&] {
         std::error_code error;
         std::string mime;
-        for (const auto& entry : std::filesystem::directory_iterator(DataHome() / "mime" / "packages", error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(XdgDataHome() / "mime" / "packages", error)) {
             std::string text = ReadText(entry.path());
             std::size_t glob = text.find("<glob pattern=\"*" + XmlEscaped(Extension) + "\"");
             if (glob == std::string::npos)
@@ -237,10 +213,10 @@ bool TFileAssign::Read()
         }
         if (mime.empty())
             Fail("Open key failed");
-        std::string entryName = TKeyFile::Parse(ReadText(ConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
+        std::string entryName = TKeyFile::Parse(ReadText(XdgConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
         if (entryName.empty())
             Fail("Open key failed");
-        TKeyFile entry = TKeyFile::Parse(ReadText(DataHome() / "applications" / entryName));
+        TKeyFile entry = TKeyFile::Parse(ReadText(XdgDataHome() / "applications" / entryName));
         if (entry.Groups.empty())
             Fail("Open key failed");
         TypeIdentifier = entry.Get("Desktop Entry", "X-Vexilon-Type");
