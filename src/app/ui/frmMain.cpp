@@ -810,16 +810,18 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     commands_->SaveFavorites(home_.FavoritesFile());
     SaveWindowSettings();
-    if (libraryPaneLoaded_)
+    if (libs_->IsLoaded())
         libs_->SaveLibraryTree();
     event->accept();
 }
 
 bool TfrmMain::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !libraryPaneLoaded_) {
+    // The first show, not the first activation: a window that the desktop never
+    // activates (no window manager, focus-stealing prevention) still gets its tree.
+    if (event->type() == QEvent::Show && !libraryPaneLoaded_) {
         libraryPaneLoaded_ = true;
-        libs_->LoadLibraryTree();
+        QMetaObject::invokeMethod(libs_, &TfrmLibs::LoadLibraryTree, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }

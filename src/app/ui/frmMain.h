@@ -72,7 +72,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The first activation loads the library tree.
+    // The first show loads the library tree.
     bool event(QEvent* event) override;
 
 private:
@@ -109,7 +109,7 @@ private:
     QWidget* panePreview_ = nullptr;
     TfrmIconProp* editor_ = nullptr;
     TfrmLibs* libs_ = nullptr;
-    bool libraryPaneLoaded_ = false;
+    bool libraryPaneLoaded_ = false; // its load is on its way
     QWidget* paneFiles_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* tabPages_[4] = {};

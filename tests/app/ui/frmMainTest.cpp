@@ -794,7 +794,7 @@ TEST(MainWindow, APictureBecomesAnIconOfTheLibrary)
     EXPECT_NE(window->Formats()->findText("40x20, True Color"), -1);
 }
 
-TEST(MainWindow, TheLibraryTreeLoadsAtFirstActivationOpensLibrariesAndIsSavedAtClose)
+TEST(MainWindow, TheLibraryTreeLoadsAtFirstShowOpensLibrariesAndIsSavedAtClose)
 {
     TWindowFixture fixture;
     TProgramHome home(fixture.home.Path());
@@ -816,8 +816,7 @@ TEST(MainWindow, TheLibraryTreeLoadsAtFirstActivationOpensLibrariesAndIsSavedAtC
     auto window = fixture.Open();
     TfrmLibs* pane = window->LibraryPane();
     ASSERT_TRUE(pane);
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(window.get(), &activate);
+    QApplication::processEvents(); // once the window is up
     ASSERT_TRUE(pane->IsLoaded());
     TLibNode* icons = pane->Tree().Root()->Children.front().get();
     pane->ItemOf(icons)->setExpanded(true);
