@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -825,6 +826,17 @@ TEST(MainWindow, TheLibraryTreeLoadsAtFirstShowOpensLibrariesAndIsSavedAtClose)
     window->UpdateIdle();
     EXPECT_EQ(window->windowTitle(), "Vexilon Pro 4.11 -- Tools.icl");
     EXPECT_EQ(item->text(1), "3");
+
+    // Del reaches the tree's name editor while it is open.
+    EXPECT_EQ(pane->Action("atLib_Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    pane->Action("atLib_Rename")->trigger();
+    window->UpdateIdle();
+    EXPECT_TRUE(pane->IsEditing());
+    EXPECT_TRUE(pane->Action("atLib_Delete")->shortcut().isEmpty());
+    EXPECT_TRUE(window->Action("atIcon_Delete")->shortcut().isEmpty());
+    QTest::keyClick(pane->NameEditor(), Qt::Key_Escape);
+    window->UpdateIdle();
+    EXPECT_EQ(pane->Action("atLib_Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
 
     // The save dialog lists the tree's folders with their folder paths.
     QStringList entries;
