@@ -424,18 +424,19 @@ void TLibraryTree::MergeLegacy(const TLegacyFolder& folder, TLibNode& node)
         std::string name = MigratedFileName(library.Name);
         if (name.empty())
             name = library.FileName.stem().string();
-        std::filesystem::path target = library.FileName.parent_path() / (name + ".icl");
+        std::filesystem::path place = library.FileName.parent_path();
+        std::filesystem::path target = place / (name + ".icl");
         // A file that has its name already keeps it.
-        for (int n = 1; target != library.FileName && Exists(target); ++n) {
-            if (n > 2000) {
-                target.clear();
-                break;
-            }
-            target = library.FileName.parent_path() / (name + " (" + std::to_string(n) + ").icl");
+        for (int n = 1; n <= 2000 && target != library.FileName && Exists(target); ++n)
+            target = place / (name + " (" + std::to_string(n) + ").icl");
+        if (target != library.FileName) {
+            std::error_code error;
+            if (Exists(target)) // every name is taken
+                continue;
+            std::filesystem::rename(library.FileName, target, error);
+            if (error)
+                continue;
         }
-        std::error_code error;
-        if (target.empty() || (target != library.FileName && (std::filesystem::rename(library.FileName, target, error), error)))
-            continue;
         AddLibrary(&node, target.string());
     }
 }
