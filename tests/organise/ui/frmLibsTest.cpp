@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -258,4 +259,34 @@ TEST_F(frmLibsTest, TheHeaderSortsAndDropsMoveTheSelection)
     pane.DropOn(folder);
     EXPECT_EQ(Rows(), "Libraries\n  F\n    big | 90\n    mid | 30\n    small | 2\n");
     EXPECT_EQ(pane.Selection().front(), small);
+}
+
+TEST_F(frmLibsTest, CreateFolderAsksForTheNameAndShowsRefusals)
+{
+    TLibNode* a = Add("a.icl", "\\Icons");
+    // Typed into the input box once it shows; the title and prompt are kept.
+    auto typeName = [](const QString& name, QString& asked) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, name, &asked] {
+            if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+                asked = input->windowTitle() + " " + input->labelText();
+                input->setTextValue(name);
+                input->accept();
+                timer->deleteLater();
+            }
+        });
+        timer->start(10);
+    };
+    QString asked, shown;
+    pane.Select({a}); // a library: the folder goes into its folder
+    typeName("Toolbars", asked);
+    pane.Action("atLib_CreateFolder")->trigger();
+    EXPECT_EQ(asked.toStdString(), "Input! New folder name:");
+    EXPECT_EQ(Rows(), "Libraries\n  Icons\n    a\n    Toolbars\n");
+    pane.Select({a->Parent});
+    typeName("toolbars", asked);
+    AnswerNextBox(QMessageBox::Ok, shown);
+    pane.Action("atLib_CreateFolder")->trigger();
+    EXPECT_EQ(shown.toStdString(), "The folder [toolbars] has already exists.");
+    EXPECT_EQ(Rows(), "Libraries\n  Icons\n    a\n    Toolbars\n");
 }
