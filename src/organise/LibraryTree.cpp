@@ -181,7 +181,11 @@ std::string TLibraryTree::StoredPath(const std::filesystem::path& fileName) cons
 {
     std::string folder = home_.LibraryFolder().string() + "/";
     std::string file = fileName.string();
-    return file.starts_with(folder) && file.size() > folder.size() ? file.substr(folder.size()) : file;
+    // The rest must read back as itself: "Library//x" would read as "/x", and blanks at
+    // its ends would be trimmed.
+    std::string rest = file.starts_with(folder) ? file.substr(folder.size()) : std::string();
+    bool readsBack = !rest.empty() && rest.front() != '/' && rest == Trimmed(rest);
+    return readsBack ? rest : file;
 }
 
 void TLibraryTree::Clear()

@@ -165,6 +165,21 @@ TEST_F(LibraryTreeTest, SaveWritesTheLayoutAndKeepsCountersAndRelativePaths)
     EXPECT_EQ(item->OpenCount, 3);
     // File paths compare exactly: another letter case is another file.
     EXPECT_FALSE(again.FindLibrary(moved / "Library/sub/IN.icl"));
+
+    // A path that would read back as another one is stored in full.
+    struct TCase {
+        std::filesystem::path file;
+        const char* stored;
+    };
+    const TCase cases[] = {{lib / "x.icl", "x.icl"},
+                           {lib.string() + "//abs/y.icl", nullptr},
+                           {lib.string() + "x/z.icl", nullptr},
+                           {lib.string() + "/", nullptr},
+                           {lib / " pad.icl", nullptr}};
+    for (const auto& [file, stored] : cases) {
+        EXPECT_EQ(tree.StoredPath(file), stored ? std::string(stored) : file.string());
+        EXPECT_EQ(tree.ResolvePath(tree.StoredPath(file)), file);
+    }
 }
 
 TEST_F(LibraryTreeTest, SaveCopiesTheOldListToTheBackupAndAFailedSaveKeepsIt)
