@@ -45,5 +45,9 @@ std::filesystem::path TProgramHome::FavoritesFile() const { return FindIgnoringC
 std::filesystem::path TProgramHome::LibraryFolder() const { return folder_ / "Library"; }
 std::filesystem::path TProgramHome::LibraryListFile() const { return folder_ / "VexilonPro.l40"; }
 std::filesystem::path TProgramHome::LibraryListBackup() const { return folder_ / "VexilonPro.b40"; }
+std::filesystem::path TProgramHome::OldLibraryListFile() const { return folder_ / "VexilonPro.l35"; }
+std::filesystem::path TProgramHome::OldLibraryListBackup() const { return folder_ / "VexilonPro.b35"; }
+std::filesystem::path TProgramHome::LegacyLibraryList() const { return folder_ / "VexilonPro.lst"; }
+std::filesystem::path TProgramHome::LegacyLibrarySettings() const { return FindIgnoringCase(folder_, "PixelScout.ini"); }
 std::filesystem::path TProgramHome::CacheFolder() const { return folder_ / "Cache"; }
 std::filesystem::path TProgramHome::ServerListFile() const { return folder_ / "site.sp"; }

@@ -21,6 +21,13 @@ public:
     // The library tree's list file and its backup.
     std::filesystem::path LibraryListFile() const;
     std::filesystem::path LibraryListBackup() const;
+    // The older library lists, taken in once and then deleted: the previous version's
+    // list and backup, the legacy binary list and the legacy settings list (whose name
+    // is matched without regard to letter case).
+    std::filesystem::path OldLibraryListFile() const;
+    std::filesystem::path OldLibraryListBackup() const;
+    std::filesystem::path LegacyLibraryList() const;
+    std::filesystem::path LegacyLibrarySettings() const;
     // Where the downloaded index archives are unpacked.
     std::filesystem::path CacheFolder() const;
     // The index servers of the icon download.

@@ -27,7 +27,9 @@ TEST(ProgramHome, NamesEveryFileInItsFolder)
     const std::pair<std::filesystem::path, const char*> files[] = {
         {home.SettingsFile(), "VexilonPro.ini"},      {home.FavoritesFile(), "Favorties.icl"},
         {home.LibraryFolder(), "Library"},            {home.LibraryListFile(), "VexilonPro.l40"},
-        {home.LibraryListBackup(), "VexilonPro.b40"}, {home.CacheFolder(), "Cache"},
+        {home.LibraryListBackup(), "VexilonPro.b40"}, {home.OldLibraryListFile(), "VexilonPro.l35"},
+        {home.OldLibraryListBackup(), "VexilonPro.b35"}, {home.LegacyLibraryList(), "VexilonPro.lst"},
+        {home.LegacyLibrarySettings(), "PixelScout.ini"}, {home.CacheFolder(), "Cache"},
         {home.ServerListFile(), "site.sp"}};
     for (const auto& [file, name] : files)
         EXPECT_EQ(file, dir / name);

@@ -11,6 +11,7 @@
 #include "icon/FormatText.h"
 #include "organise/FileAssign.h"
 #include "organise/ui/frmLibProp.h"
+#include "organise/ui/frmLibs.h"
 #include "platform/SharedData.h"
 
 #include <QAbstractEventDispatcher>
@@ -133,6 +134,17 @@ void TfrmMain::CreateLayout()
         tabPages_[i] = new QWidget;
         auto* layout = new QVBoxLayout(tabPages_[i]);
         layout->setContentsMargins(0, 0, 0, 0);
+        if (i == 0) {
+            libs_ = new TfrmLibs(home_, tabPages_[i]);
+            libs_->OnOpenLibrary = [this](const std::filesystem::path& file) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                bool opened = commands_->OpenLibrary(file);
+                QApplication::restoreOverrideCursor();
+                RefreshView(true, true);
+                return opened;
+            };
+            layout->addWidget(libs_);
+        }
         if (i == 3) {
             auto* bar = new QToolBar;
             bar->setIconSize(QSize(16, 16));
@@ -656,11 +668,11 @@ void TfrmMain::UpdateIdle()
     TSPIconList2& items = commands_->Items;
     bool modified = commands_->IsLibraryModified();
     int count = commands_->Library.Count();
-    bool editing = grid_->IsEditing() || favoritesGrid_->IsEditing();
+    bool editing = grid_->IsEditing() || favoritesGrid_->IsEditing() || libs_->IsEditing();
     QKeySequence del = editing ? QKeySequence() : QKeySequence(Qt::Key_Delete);
-    for (const char* name : {"atIcon_Delete", "atFav_Delete"})
-        if (actions_[name]->shortcut() != del)
-            actions_[name]->setShortcut(del);
+    for (QAction* action : {actions_["atIcon_Delete"], actions_["atFav_Delete"], libs_->Action("atLib_Delete")})
+        if (action->shortcut() != del)
+            action->setShortcut(del);
     QString panel1 = count ? QString("%1 icons").arg(count) : QString();
     if (panels_[1]->text() != panel1)
         panels_[1]->setText(panel1);
@@ -805,7 +817,30 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     }
     commands_->SaveFavorites(home_.FavoritesFile());
     SaveWindowSettings();
+    if (libs_->IsLoaded())
+        libs_->SaveLibraryTree();
     event->accept();
+}
+
+bool TfrmMain::event(QEvent* event)
+{
+    // The first show, not the first activation: a window that the desktop never
+    // activates (no window manager, focus-stealing prevention) still gets its tree.
+    if (event->type() == QEvent::Show && !libraryPaneLoaded_) {
+        libraryPaneLoaded_ = true;
+        QMetaObject::invokeMethod(libs_, &TfrmLibs::LoadLibraryTree, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void TfrmMain::RecordLibraryOpened(const std::filesystem::path& file, int icons)
+{
+    libs_->RecordLibraryOpened(file, icons);
+}
+
+void TfrmMain::AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath)
+{
+    libs_->AddLibraryToFolder(file, folderPath);
 }
 
 TLibraryPrompts::TAnswer TfrmMain::Ask(const std::string& question)
@@ -818,6 +853,11 @@ TLibraryPrompts::TAnswer TfrmMain::Ask(const std::string& question)
 std::optional<TLibraryPrompts::TSaveChoice> TfrmMain::ChooseSaveName()
 {
     TfrmSaveLibrary dialog(QString::fromStdString(home_.LibraryFolder().string()), this);
+    QList<QPair<QString, QString>> folders;
+    for (const TLibFolderPath& folder : libs_->Tree().FolderPaths())
+        folders.append({QString(3 * folder.Depth, ' ') + QString::fromStdString(folder.Name),
+                        QString::fromStdString(folder.Path)});
+    dialog.SetFolders(folders);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return TSaveChoice{dialog.FileName().toStdString(), dialog.AddToFolder(), dialog.FolderPath().toStdString()};

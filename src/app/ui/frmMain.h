@@ -23,6 +23,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TfrmIconProp;
+class TfrmLibs;
 
 class TfrmMain : public QMainWindow, public TLibraryPrompts {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
     QTabWidget* NavigationTabs() const { return tabs_; }
     QComboBox* Formats() const { return formats_; }
     TfrmIconProp* Editor() const { return editor_; }
+    TfrmLibs* LibraryPane() const { return libs_; }
 
     // Opens the command line's files in order (an SPL file first waits for the window).
     void HandleCommandLine(const QStringList& arguments);
@@ -63,11 +65,15 @@ public:
     std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
     void Show(const std::string& text) override;
     void ImportPublishLibrary(const std::filesystem::path& file) override;
+    void RecordLibraryOpened(const std::filesystem::path& file, int icons) override;
+    void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
     // Before the icons of the library go.
     void ClearEditor() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show loads the library tree.
+    bool event(QEvent* event) override;
 
 private:
     void CreateActions();
@@ -102,6 +108,8 @@ private:
     QWidget* paneLeft_ = nullptr;
     QWidget* panePreview_ = nullptr;
     TfrmIconProp* editor_ = nullptr;
+    TfrmLibs* libs_ = nullptr;
+    bool libraryPaneLoaded_ = false; // its load is on its way
     QWidget* paneFiles_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* tabPages_[4] = {};

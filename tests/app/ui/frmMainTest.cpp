@@ -3,11 +3,14 @@
 #include "common/ProjectAddresses.h"
 #include "library/QVIcl.h"
 #include "organise/ui/frmLibProp.h"
+#include "organise/ui/frmLibs.h"
+#include "app/ui/frmSaveLibrary.h"
 #include "platform/SharedData.h"
 
 #include "TestSupport.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -794,4 +798,72 @@ TEST(MainWindow, APictureBecomesAnIconOfTheLibrary)
     EXPECT_EQ(Captions(window->Commands().Items), "Icon 0,Icon 1,Icon 2,Screen Capture");
     EXPECT_EQ(window->Panel(1)->text(), "4 icons");
     EXPECT_NE(window->Formats()->findText("40x20, True Color"), -1);
+}
+
+TEST(MainWindow, TheLibraryTreeLoadsAtFirstShowOpensLibrariesAndIsSavedAtClose)
+{
+    TWindowFixture fixture;
+    TProgramHome home(fixture.home.Path());
+    std::filesystem::path tools = home.LibraryFolder() / "Tools.icl";
+    std::filesystem::create_directories(home.LibraryFolder());
+    TQVIconList list;
+    for (int i = 0; i < 3; ++i) {
+        auto icon = std::make_unique<TQVIcon>();
+        icon->AddImage(MakeBmpPage(16, 16, 4, i));
+        list.Add(std::move(icon));
+    }
+    ASSERT_TRUE(TQVIcl().SaveToFile(tools, list));
+    {
+        TLibraryTree tree(home);
+        tree.Load();
+        tree.AddLibraryToFolder(tools, "\\Icons");
+        ASSERT_TRUE(tree.Save());
+    }
+    auto window = fixture.Open();
+    TfrmLibs* pane = window->LibraryPane();
+    ASSERT_TRUE(pane);
+    QApplication::processEvents(); // once the window is up
+    ASSERT_TRUE(pane->IsLoaded());
+    TLibNode* icons = pane->Tree().Root()->Children.front().get();
+    pane->ItemOf(icons)->setExpanded(true);
+    QTreeWidgetItem* item = pane->ItemOf(icons->Children.front().get());
+    QTest::mouseClick(pane->treevLib->viewport(), Qt::LeftButton, {}, pane->treevLib->visualItemRect(item).center());
+    window->UpdateIdle();
+    EXPECT_EQ(window->windowTitle(), "Vexilon Pro 4.11 -- Tools.icl");
+    EXPECT_EQ(item->text(1), "3");
+
+    // Del reaches the tree's name editor while it is open.
+    EXPECT_EQ(pane->Action("atLib_Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    pane->Action("atLib_Rename")->trigger();
+    window->UpdateIdle();
+    EXPECT_TRUE(pane->IsEditing());
+    EXPECT_TRUE(pane->Action("atLib_Delete")->shortcut().isEmpty());
+    EXPECT_TRUE(window->Action("atIcon_Delete")->shortcut().isEmpty());
+    QTest::keyClick(pane->NameEditor(), Qt::Key_Escape);
+    window->UpdateIdle();
+    EXPECT_EQ(pane->Action("atLib_Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // The save dialog lists the tree's folders with their folder paths.
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto* dialog = qobject_cast<TfrmSaveLibrary*>(QApplication::activeModalWidget())) {
+            for (int i = 0; i < dialog->Folders->count(); ++i)
+                entries << dialog->Folders->itemText(i) + "=" + dialog->Folders->itemData(i).toString();
+            entries << (dialog->AddBox->isChecked() ? "checked" : "unchecked");
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(window->ChooseSaveName());
+    EXPECT_EQ(entries, (QStringList{"Libraries=", "   Icons=\\Icons", "checked"}));
+
+    window->AddLibraryToFolder("/elsewhere/new.icl", "-New");
+    ASSERT_TRUE(window->close());
+    TLibraryTree reread(home);
+    reread.Load();
+    std::vector<std::filesystem::path> files;
+    reread.ListLibraries(files);
+    EXPECT_EQ(files, (std::vector<std::filesystem::path>{tools, "/elsewhere/new.icl"}));
+    ASSERT_TRUE(reread.FindLibrary(tools));
+    EXPECT_EQ(reread.FindLibrary(tools)->IconCount, 3);
+    EXPECT_EQ(reread.FindLibrary(tools)->OpenCount, 1);
 }
