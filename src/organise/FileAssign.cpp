@@ -3,29 +3,17 @@
 #include "common/Error.h"
 #include "common/Text.h"
 #include "platform/SafeSave.h"
+#include "platform/XdgDesktop.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 
 extern char** environ;
 
 namespace {
-std::filesystem::path XdgHome(const char* variable, const char* fallback)
-{
-    if (const char* value = std::getenv(variable); value && *value)
-        return value;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : ".") / fallback;
-}
-
-std::filesystem::path DataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path ConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
-
 std::string Slug(const std::string& text)
 {
     std::string slug;
@@ -34,19 +22,11 @@ std::string Slug(const std::string& text)
     return slug;
 }
 
-std::string ReadText(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Writes the text unless the file already holds it; throws when it cannot.
 void WriteIfChanged(const std::filesystem::path& file, const std::string& text)
 {
     std::error_code error;
-    if (std::filesystem::exists(file, error) && ReadText(file) == text)
+    if (std::filesystem::exists(file, error) && ReadTextFile(file) == text)
         return;
     std::filesystem::create_directories(file.parent_path(), error);
     try {
@@ -101,68 +81,10 @@ std::string FromExec(std::string exec)
     return exec;
 }
 
-// Groups and keys of a desktop entry or mimeapps.list, in file order.
-struct TKeyFile {
-    struct TGroup {
-        std::string Name;
-        std::vector<std::pair<std::string, std::string>> Keys;
-    };
-    std::vector<TGroup> Groups;
-
-    static TKeyFile Parse(const std::string& text)
-    {
-        TKeyFile file;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.size() > 1 && line.front() == '[' && line.back() == ']')
-                file.Groups.push_back({line.substr(1, line.size() - 2), {}});
-            else if (std::size_t equals = line.find('='); equals != std::string::npos && !file.Groups.empty())
-                file.Groups.back().Keys.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-        }
-        return file;
-    }
-    std::string Get(const std::string& group, const std::string& key) const
-    {
-        for (const TGroup& g : Groups)
-            if (g.Name == group)
-                for (const auto& [k, v] : g.Keys)
-                    if (k == key)
-                        return v;
-        return {};
-    }
-    void Set(const std::string& group, const std::string& key, const std::string& value)
-    {
-        for (TGroup& g : Groups)
-            if (g.Name == group) {
-                for (auto& [k, v] : g.Keys)
-                    if (k == key) {
-                        v = value;
-                        return;
-                    }
-                g.Keys.emplace_back(key, value);
-                return;
-            }
-        Groups.push_back({group, {{key, value}}});
-    }
-    std::string Text() const
-    {
-        std::string text;
-        for (const TGroup& g : Groups) {
-            if (!text.empty())
-                text += "\n";
-            text += "[" + g.Name + "]\n";
-            for (const auto& [k, v] : g.Keys)
-                text += k + "=" + v + "\n";
-        }
-        return text;
-    }
-};
-
 // Lets the desktop see a changed package; a missing tool is not an error.
 void UpdateMimeDatabase()
 {
-    std::string folder = (DataHome() / "mime").string();
+    std::string folder = (XdgDataHome() / "mime").string();
     char tool[] = "update-mime-database";
     char* arguments[] = {tool, folder.data(), nullptr};
     pid_t child = 0;
@@ -194,12 +116,12 @@ bool TFileAssign::Write()
                               "    <glob pattern=\"*" + XmlEscaped(Extension) + "\"/>\n"
                               "  </mime-type>\n"
                               "</mime-info>\n";
-        std::filesystem::path packageFile = DataHome() / "mime" / "packages" / ("vexilon-" + slug + ".xml");
-        bool packageChanged = ReadText(packageFile) != package;
+        std::filesystem::path packageFile = XdgDataHome() / "mime" / "packages" / ("vexilon-" + slug + ".xml");
+        bool packageChanged = ReadTextFile(packageFile) != package;
         WriteIfChanged(packageFile, package);
         // The entry keeps whatever else is in it, such as further actions.
-        std::filesystem::path entryFile = DataHome() / "applications" / ("vexilon-" + slug + ".desktop");
-        TKeyFile entry = TKeyFile::Parse(ReadText(entryFile));
+        std::filesystem::path entryFile = XdgDataHome() / "applications" / ("vexilon-" + slug + ".desktop");
+        TKeyFile entry = TKeyFile::Parse(ReadTextFile(entryFile));
         entry.Set("Desktop Entry", "Type", "Application");
         entry.Set("Desktop Entry", "Name", Description);
         entry.Set("Desktop Entry", "Exec", ToExec(OpenCommand));
@@ -208,8 +130,8 @@ bool TFileAssign::Write()
         entry.Set("Desktop Entry", "NoDisplay", "true");
         entry.Set("Desktop Entry", "X-Vexilon-Type", TypeIdentifier);
         WriteIfChanged(entryFile, entry.Text());
-        std::filesystem::path listFile = ConfigHome() / "mimeapps.list";
-        TKeyFile defaults = TKeyFile::Parse(ReadText(listFile));
+        std::filesystem::path listFile = XdgConfigHome() / "mimeapps.list";
+        TKeyFile defaults = TKeyFile::Parse(ReadTextFile(listFile));
         defaults.Set("Default Applications", mime, entryFile.filename().string());
         WriteIfChanged(listFile, defaults.Text());
         if (packageChanged)
@@ -223,8 +145,8 @@ bool TFileAssign::Read()
     return CatchAtEdge(ErrorText, [&] {
         std::error_code error;
         std::string mime;
-        for (const auto& entry : std::filesystem::directory_iterator(DataHome() / "mime" / "packages", error)) {
-            std::string text = ReadText(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(XdgDataHome() / "mime" / "packages", error)) {
+            std::string text = ReadTextFile(entry.path());
             std::size_t glob = text.find("<glob pattern=\"*" + XmlEscaped(Extension) + "\"");
             if (glob == std::string::npos)
                 continue;
@@ -237,10 +159,10 @@ bool TFileAssign::Read()
         }
         if (mime.empty())
             Fail("Open key failed");
-        std::string entryName = TKeyFile::Parse(ReadText(ConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
+        std::string entryName = TKeyFile::Parse(ReadTextFile(XdgConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
         if (entryName.empty())
             Fail("Open key failed");
-        TKeyFile entry = TKeyFile::Parse(ReadText(DataHome() / "applications" / entryName));
+        TKeyFile entry = TKeyFile::Parse(ReadTextFile(XdgDataHome() / "applications" / entryName));
         if (entry.Groups.empty())
             Fail("Open key failed");
         TypeIdentifier = entry.Get("Desktop Entry", "X-Vexilon-Type");
