@@ -9,14 +9,6 @@
 #include <unistd.h>
 
 namespace {
-std::filesystem::path XdgHome(const char* variable, const char* fallback)
-{
-    if (const char* value = std::getenv(variable); value && *value)
-        return value;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : ".") / fallback;
-}
-
 std::vector<std::string> Split(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -132,9 +124,6 @@ std::map<std::string, TDesktopApp> InstalledApplications(std::map<std::string, s
     return apps;
 }
 }
-
-std::filesystem::path XdgDataHome() { return XdgHome("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path XdgConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config"); }
 
 std::string ReadTextFile(const std::filesystem::path& file)
 {

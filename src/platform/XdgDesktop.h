@@ -1,16 +1,14 @@
 #pragma once
-// The freedesktop files that stand in for the registry's file types: the XDG base
-// folders, key files (desktop entries, mimeapps.list) and the applications that
-// open a MIME type, found the way the desktop finds them.
+// The freedesktop files that stand in for the registry's file types: key files
+// (desktop entries, mimeapps.list) and the applications that open a MIME type,
+// found the way the desktop finds them.
+#include "platform/XdgFolders.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-// $XDG_DATA_HOME, $XDG_CONFIG_HOME, or their defaults under $HOME.
-std::filesystem::path XdgDataHome();
-std::filesystem::path XdgConfigHome();
 
 // Groups and keys of a desktop entry or mimeapps.list, in file order.
 struct TKeyFile {
