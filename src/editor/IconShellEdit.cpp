@@ -115,10 +115,8 @@ TIconShellEdit::TIconShellEdit(TConfig& config) : config_(config)
         }
 }
 
-TIconShellEdit::~TIconShellEdit()
+void TIconShellEdit::Save() const
 {
-    // The desktop's default is asked for again at the next start, so a changed
-    // default is followed; only an editor the user chose is kept.
     bool chosen = Command != desktopCommand_;
     config_.SetString("Shell", "EditWith", chosen ? Command : "");
     config_.SetString("Shell", "EditWithCaption", chosen ? Caption : "");

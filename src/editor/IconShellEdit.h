@@ -14,14 +14,18 @@ class TQVIcon;
 // The MIME types of ICO files, the registered one first.
 extern const std::vector<std::string> kIcoMimeTypes;
 
-// The editor of the whole run: read from the settings when made, written back when
-// it goes. A blank setting takes the desktop's default application for ICO files.
+// The editor of the whole run: read from the settings when made, written back with
+// the window's settings. A blank setting takes the desktop's default application for
+// ICO files.
 class TIconShellEdit {
 public:
     explicit TIconShellEdit(TConfig& config);
-    ~TIconShellEdit();
     TIconShellEdit(const TIconShellEdit&) = delete;
     TIconShellEdit& operator=(const TIconShellEdit&) = delete;
+
+    // The desktop's default is asked for again at the next start, so a changed
+    // default is followed; only an editor the user chose is kept.
+    void Save() const;
 
     std::string Command; // a command line; "%1" or a desktop entry's %f stands for the file
     std::string Caption;

@@ -148,6 +148,7 @@ TEST(IconShellEdit, KeepsTheChosenEditorAndFollowsTheDesktopDefault)
             EXPECT_EQ(editor.Command, "iconed %f");
             EXPECT_EQ(editor.ActionCaption(), "Shell Edit with Icon Ed");
             EXPECT_EQ(editor.ActionHint(), "Edit the currently selected icon with Icon Ed");
+            editor.Save();
         }
         // Taken from the desktop, so not pinned in the settings.
         EXPECT_EQ(config.GetString("Shell", "EditWith"), "");
@@ -157,6 +158,7 @@ TEST(IconShellEdit, KeepsTheChosenEditorAndFollowsTheDesktopDefault)
             TIconShellEdit editor(config);
             EXPECT_EQ(editor.Command, "\"/opt/Ed\" \"%1\"");
             EXPECT_EQ(editor.Caption, "Ed");
+            editor.Save();
         }
         ASSERT_TRUE(config.Save());
     }
