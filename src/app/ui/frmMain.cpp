@@ -554,12 +554,12 @@ void TfrmMain::ShowIconMenu(QPoint point, bool byKeyboard)
                                  "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG", "atTool_Export", "|",
                                  "atIcon_AddFav"})
             *name == '|' ? (void)menu.addSeparator() : menu.addAction(actions_[name]);
+        if (!shellEdit_->Command.empty())
+            menu.setDefaultAction(actions_["atIcon_UserShell"]);
     } else {
         menu.addAction(actions_["atView_BackColor"]);
         menu.addAction(actions_["atFile_Properties"]);
     }
-    if (!shellEdit_->Command.empty())
-        menu.setDefaultAction(actions_["atIcon_UserShell"]);
     UpdateIdle();
     menu.exec(grid_->viewport()->mapToGlobal(point));
 }
@@ -796,6 +796,7 @@ void TfrmMain::UpdateIconActions()
     QString shellCaption = QString::fromStdString(shellEdit_->ActionCaption());
     if (shell->text() != shellCaption) {
         shell->setText(shellCaption);
+        shell->setToolTip(shellCaption);
         shell->setStatusTip(QString::fromStdString(shellEdit_->ActionHint()));
     }
     SetIfChanged(actions_["atIcon_EditWith"], items.SelectedCount() == 1);

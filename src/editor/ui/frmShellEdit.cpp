@@ -18,11 +18,13 @@ namespace {
 QIcon EntryIcon(const TEditorEntry& entry)
 {
     QString name = QString::fromStdString(entry.Icon);
-    if (QFileInfo(name).isAbsolute() && QFileInfo::exists(name))
-        return QIcon(name);
-    QIcon themed = QIcon::fromTheme(name);
-    if (!name.isEmpty() && !themed.isNull())
-        return themed;
+    if (QFileInfo(name).isAbsolute()) {
+        QIcon file(name);
+        if (!file.availableSizes().isEmpty())
+            return file;
+    } else if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+        return QIcon::fromTheme(name);
+    }
     std::optional<TEditorLaunch> launch = BuildEditorLaunch(entry.Command, {});
     QString program = launch ? QString::fromStdString(launch->Program) : QString();
     QString found = QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);

@@ -97,6 +97,7 @@ TEST(ShellEditWait, BlinksWhileWaitingAndAbortLeavesTheEditorRunning)
     bool blinked = false;
     WhenShown<TfrmShellEditWait>([&](TfrmShellEditWait& shown) {
         blinked = QTest::qWaitFor([&] { return shown.Notice->palette().color(QPalette::WindowText) == Qt::red; });
+        shown.Notice->repaint();
         Screenshot(&shown, "shell-edit-wait");
         QTest::mouseClick(shown.AbortButton, Qt::LeftButton);
     });
@@ -126,7 +127,9 @@ TEST(ShellEdit, ListsTheIcoApplicationsAndKeepsAChoiceOnlyWhenAskedTo)
         ASSERT_EQ(dialog.Programs->count(), 2);
         EXPECT_EQ(dialog.Programs->item(0)->text(), "Painter");
         EXPECT_EQ(dialog.Programs->item(1)->text(), "Icon Ed");
-        EXPECT_FALSE(dialog.Programs->item(1)->icon().isNull());
+        // An icon that cannot be had gives the program file's.
+        for (int row : {0, 1})
+            EXPECT_FALSE(dialog.Programs->item(row)->icon().pixmap(32).isNull()) << row;
         EXPECT_EQ(dialog.Programs->currentRow(), 0);
         EXPECT_TRUE(dialog.OkButton->isEnabled());
         dialog.ChooseProgram = [] { return QString("/opt/Tools/Ico Fix"); };
