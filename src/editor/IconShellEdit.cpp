@@ -18,7 +18,8 @@
 const std::vector<std::string> kIcoMimeTypes{"image/vnd.microsoft.icon", "image/x-icon", "image/x-ico"};
 
 namespace {
-// One argument in double quotes, as a desktop entry's Exec quotes it.
+// One argument as a command line holds it: in double quotes as a desktop entry's
+// Exec quotes it, with a percent sign doubled so that it is no field code.
 std::string Quoted(const std::string& argument)
 {
     std::string quoted = "\"";
@@ -26,6 +27,8 @@ std::string Quoted(const std::string& argument)
         if (std::strchr("\"`$\\", c))
             quoted += '\\';
         quoted += c;
+        if (c == '%')
+            quoted += '%';
     }
     return quoted + "\"";
 }
@@ -66,11 +69,6 @@ std::vector<std::string> SplitCommandLine(const std::string& command)
 // the file's codes stay for the launch.
 std::string EditorCommandOf(const TDesktopApp& app)
 {
-    auto escaped = [](std::string text) {
-        for (std::size_t at = 0; (at = text.find('%', at)) != std::string::npos; at += 2)
-            text.insert(at, 1, '%');
-        return Quoted(text);
-    };
     std::string command;
     for (std::size_t i = 0; i < app.Exec.size(); ++i) {
         if (app.Exec[i] != '%' || i + 1 == app.Exec.size()) {
@@ -79,11 +77,11 @@ std::string EditorCommandOf(const TDesktopApp& app)
         }
         char code = app.Exec[++i];
         if (code == 'c')
-            command += escaped(app.Name);
+            command += Quoted(app.Name);
         else if (code == 'k')
-            command += escaped(app.File.string());
+            command += Quoted(app.File.string());
         else if (code == 'i')
-            command += app.Icon.empty() ? "" : "--icon " + escaped(app.Icon);
+            command += app.Icon.empty() ? "" : "--icon " + Quoted(app.Icon);
         else
             command += {'%', code};
     }

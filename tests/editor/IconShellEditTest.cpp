@@ -130,6 +130,14 @@ TEST(IcoEditors, TheDesktopDefaultComesFirstAndRunsOnTheFile)
     EXPECT_EQ(entries[3].Caption, "Ico Tool");
     EXPECT_EQ(AddEditorProgram(entries, "/home/me/bin/Ico Tool"), 3);
     EXPECT_EQ(entries.size(), 4u);
+    // Whatever the program's name holds, the command runs that program on the file.
+    for (std::string program : {"/opt/100%1 \"Ed\"/$HOME`x`\\", "/opt/%f %%"}) {
+        int index = AddEditorProgram(entries, program);
+        std::optional<TEditorLaunch> added = BuildEditorLaunch(entries[std::size_t(index)].Command, "/tmp/a.ico");
+        ASSERT_TRUE(added) << program;
+        EXPECT_EQ(added->Program, program);
+        EXPECT_EQ(added->Arguments, std::vector<std::string>{"/tmp/a.ico"});
+    }
 
     std::filesystem::remove_all(SystemData() / "applications");
     std::filesystem::remove(std::filesystem::path(std::getenv("XDG_CONFIG_DIRS")) / "mimeapps.list");
