@@ -6,6 +6,7 @@
 #include "app/ui/frmDirectory.h"
 #include "app/ui/frmSaveLibrary.h"
 #include "common/ProjectAddresses.h"
+#include "common/Text.h"
 #include "convert/ui/FileFilter.h"
 #include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
@@ -490,8 +491,10 @@ void TfrmMain::ShellEditWith(const std::string& command)
         return;
     }
     std::optional<TEditorLaunch> launch = BuildEditorLaunch(command, file.File());
-    if (!launch)
+    if (!launch) {
+        Show("Create process [" + Trimmed(command) + "] failed");
         return;
+    }
     TfrmShellEditWait::TResult result = ExecuteWaitFor(this, *launch, name);
     if (result == TfrmShellEditWait::wrAborted)
         file.Keep(); // the editor still has it open

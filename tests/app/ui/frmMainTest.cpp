@@ -822,6 +822,22 @@ struct TOutsideEditor {
     std::filesystem::path Program = dir / "Icon Editor";
 };
 
+// Notes the text of the next message box, whatever window comes before it, and closes it.
+void ReadNextMessageBox(QString& text)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [watch, &text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            watch->stop();
+            watch->deleteLater();
+            text = box->text();
+            box->accept();
+        }
+    });
+    watch->start();
+}
+
 // The image of an item in view, found as for the first.
 QPoint ImageOf(const TQVImageListView2& grid, int index)
 {
@@ -880,6 +896,17 @@ TEST(MainWindow, AnOutsideEditorChangesTheIconInTheLibrary)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, ImageOf(*grid, 2));
     EXPECT_TRUE(editor.EditedFile().empty());
     EXPECT_NE(PageBytes(*library.Items(2), 0), edited);
+    // A command that names no program, or one that is not there, is reported.
+    for (auto [command, message] : {std::pair{"%f", "Create process [%f] failed"},
+                                    std::pair{"/nonexistent/Ed %f", "Create process [/nonexistent/Ed] failed"}}) {
+        window->ShellEdit().Command = command;
+        window->UpdateIdle();
+        QString shown;
+        ReadNextMessageBox(shown);
+        shell->trigger();
+        EXPECT_EQ(shown, message);
+        EXPECT_NE(PageBytes(*library.Items(2), 0), edited);
+    }
 }
 
 TEST(MainWindow, EditWithRunsTheChosenProgramAndKeepsItWhenAskedTo)
