@@ -29,6 +29,16 @@ void WriteEntry(const std::filesystem::path& folder, const std::string& id, cons
 }
 
 std::filesystem::path SystemData() { return std::getenv("XDG_DATA_DIRS"); }
+std::filesystem::path SystemConfig() { return std::getenv("XDG_CONFIG_DIRS"); }
+
+// The system folders are the run's: what a test puts there goes when it ends.
+struct TSystemFolders {
+    ~TSystemFolders()
+    {
+        std::filesystem::remove_all(SystemData() / "applications");
+        std::filesystem::remove(SystemConfig() / "mimeapps.list");
+    }
+};
 
 void Fill(TQVIcon& icon, const std::vector<TBytes>& pages, const std::string& name)
 {
@@ -89,6 +99,7 @@ TEST(BuildEditorLaunch, AnUnquotedPathWithBlanksNamesItsProgram)
 TEST(IcoEditors, TheDesktopDefaultComesFirstAndRunsOnTheFile)
 {
     TXdgHomes homes;
+    TSystemFolders system;
     std::filesystem::path data = homes.dir / "data";
     WriteEntry(SystemData(), "viewer.desktop", "Picture Viewer", "viewer %U");
     WriteEntry(SystemData(), "org.example.IconEd.desktop", "Icon Ed", "/opt/iconed/bin/iconed --edit %f");
@@ -97,7 +108,7 @@ TEST(IcoEditors, TheDesktopDefaultComesFirstAndRunsOnTheFile)
     WriteEntry(SystemData(), "painter.desktop", "Painter", "painter %F --caption %c");
     WriteEntry(SystemData(), "gone.desktop", "Gone", "gone %f", "TryExec=/nonexistent/gone\n");
     WriteEntry(SystemData(), "removed.desktop", "Removed", "removed %f");
-    WriteText(std::filesystem::path(std::getenv("XDG_CONFIG_DIRS")) / "mimeapps.list",
+    WriteText(SystemConfig() / "mimeapps.list",
               "[Default Applications]\nimage/vnd.microsoft.icon=painter.desktop\n");
     WriteText(homes.dir / "config/mimeapps.list",
               "[Default Applications]\nimage/vnd.microsoft.icon=missing.desktop;org.example.IconEd.desktop;\n"
@@ -138,9 +149,6 @@ TEST(IcoEditors, TheDesktopDefaultComesFirstAndRunsOnTheFile)
         EXPECT_EQ(added->Program, program);
         EXPECT_EQ(added->Arguments, std::vector<std::string>{"/tmp/a.ico"});
     }
-
-    std::filesystem::remove_all(SystemData() / "applications");
-    std::filesystem::remove(std::filesystem::path(std::getenv("XDG_CONFIG_DIRS")) / "mimeapps.list");
 }
 
 TEST(IconShellEdit, KeepsTheChosenEditorAndFollowsTheDesktopDefault)
