@@ -291,7 +291,8 @@ public:
             {"VEXILON_HOME", "program"},         {"HOME", "home"},
             {"XDG_DATA_HOME", "home/.local/share"}, {"XDG_CONFIG_HOME", "home/.config"},
             {"XDG_CACHE_HOME", "home/.cache"},   {"XDG_STATE_HOME", "home/.local/state"},
-            {"XDG_RUNTIME_DIR", "runtime"}};
+            {"XDG_RUNTIME_DIR", "runtime"},      {"XDG_DATA_DIRS", "system/share"},
+            {"XDG_CONFIG_DIRS", "system/xdg"}};
         for (auto [variable, folder] : folders) {
             std::filesystem::path path = home_ / folder;
             std::filesystem::create_directories(path);

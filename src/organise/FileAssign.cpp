@@ -4,12 +4,11 @@
 #include "common/Text.h"
 #include "platform/RunProgram.h"
 #include "platform/SafeSave.h"
+#include "platform/XdgDesktop.h"
 #include "platform/XdgFolders.h"
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 std::string Slug(const std::string& text)
@@ -20,19 +19,11 @@ std::string Slug(const std::string& text)
     return slug;
 }
 
-std::string ReadText(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Writes the text unless the file already holds it; throws when it cannot.
 void WriteIfChanged(const std::filesystem::path& file, const std::string& text)
 {
     std::error_code error;
-    if (std::filesystem::exists(file, error) && ReadText(file) == text)
+    if (std::filesystem::exists(file, error) && ReadTextFile(file) == text)
         return;
     std::filesystem::create_directories(file.parent_path(), error);
     try {
@@ -87,64 +78,6 @@ std::string FromExec(std::string exec)
     return exec;
 }
 
-// Groups and keys of a desktop entry or mimeapps.list, in file order.
-struct TKeyFile {
-    struct TGroup {
-        std::string Name;
-        std::vector<std::pair<std::string, std::string>> Keys;
-    };
-    std::vector<TGroup> Groups;
-
-    static TKeyFile Parse(const std::string& text)
-    {
-        TKeyFile file;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.size() > 1 && line.front() == '[' && line.back() == ']')
-                file.Groups.push_back({line.substr(1, line.size() - 2), {}});
-            else if (std::size_t equals = line.find('='); equals != std::string::npos && !file.Groups.empty())
-                file.Groups.back().Keys.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-        }
-        return file;
-    }
-    std::string Get(const std::string& group, const std::string& key) const
-    {
-        for (const TGroup& g : Groups)
-            if (g.Name == group)
-                for (const auto& [k, v] : g.Keys)
-                    if (k == key)
-                        return v;
-        return {};
-    }
-    void Set(const std::string& group, const std::string& key, const std::string& value)
-    {
-        for (TGroup& g : Groups)
-            if (g.Name == group) {
-                for (auto& [k, v] : g.Keys)
-                    if (k == key) {
-                        v = value;
-                        return;
-                    }
-                g.Keys.emplace_back(key, value);
-                return;
-            }
-        Groups.push_back({group, {{key, value}}});
-    }
-    std::string Text() const
-    {
-        std::string text;
-        for (const TGroup& g : Groups) {
-            if (!text.empty())
-                text += "\n";
-            text += "[" + g.Name + "]\n";
-            for (const auto& [k, v] : g.Keys)
-                text += k + "=" + v + "\n";
-        }
-        return text;
-    }
-};
-
 // Lets the desktop see a changed package; a missing tool is not an error.
 void UpdateMimeDatabase() { RunProgram({"update-mime-database", (XdgDataHome() / "mime").string()}); }
 }
@@ -171,11 +104,11 @@ bool TFileAssign::Write()
                               "  </mime-type>\n"
                               "</mime-info>\n";
         std::filesystem::path packageFile = XdgDataHome() / "mime" / "packages" / ("vexilon-" + slug + ".xml");
-        bool packageChanged = ReadText(packageFile) != package;
+        bool packageChanged = ReadTextFile(packageFile) != package;
         WriteIfChanged(packageFile, package);
         // The entry keeps whatever else is in it, such as further actions.
         std::filesystem::path entryFile = XdgDataHome() / "applications" / ("vexilon-" + slug + ".desktop");
-        TKeyFile entry = TKeyFile::Parse(ReadText(entryFile));
+        TKeyFile entry = TKeyFile::Parse(ReadTextFile(entryFile));
         entry.Set("Desktop Entry", "Type", "Application");
         entry.Set("Desktop Entry", "Name", Description);
         entry.Set("Desktop Entry", "Exec", ToExec(OpenCommand));
@@ -185,7 +118,7 @@ bool TFileAssign::Write()
         entry.Set("Desktop Entry", "X-Vexilon-Type", TypeIdentifier);
         WriteIfChanged(entryFile, entry.Text());
         std::filesystem::path listFile = XdgConfigHome() / "mimeapps.list";
-        TKeyFile defaults = TKeyFile::Parse(ReadText(listFile));
+        TKeyFile defaults = TKeyFile::Parse(ReadTextFile(listFile));
         defaults.Set("Default Applications", mime, entryFile.filename().string());
         WriteIfChanged(listFile, defaults.Text());
         if (packageChanged)
@@ -200,7 +133,7 @@ bool TFileAssign::Read()
         std::error_code error;
         std::string mime;
         for (const auto& entry : std::filesystem::directory_iterator(XdgDataHome() / "mime" / "packages", error)) {
-            std::string text = ReadText(entry.path());
+            std::string text = ReadTextFile(entry.path());
             std::size_t glob = text.find("<glob pattern=\"*" + XmlEscaped(Extension) + "\"");
             if (glob == std::string::npos)
                 continue;
@@ -213,10 +146,10 @@ bool TFileAssign::Read()
         }
         if (mime.empty())
             Fail("Open key failed");
-        std::string entryName = TKeyFile::Parse(ReadText(XdgConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
+        std::string entryName = TKeyFile::Parse(ReadTextFile(XdgConfigHome() / "mimeapps.list")).Get("Default Applications", mime);
         if (entryName.empty())
             Fail("Open key failed");
-        TKeyFile entry = TKeyFile::Parse(ReadText(XdgDataHome() / "applications" / entryName));
+        TKeyFile entry = TKeyFile::Parse(ReadTextFile(XdgDataHome() / "applications" / entryName));
         if (entry.Groups.empty())
             Fail("Open key failed");
         TypeIdentifier = entry.Get("Desktop Entry", "X-Vexilon-Type");

@@ -6,8 +6,12 @@
 #include "app/ui/frmDirectory.h"
 #include "app/ui/frmSaveLibrary.h"
 #include "common/ProjectAddresses.h"
+#include "common/Text.h"
 #include "convert/ui/FileFilter.h"
+#include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
+#include "editor/ui/frmShellEdit.h"
+#include "editor/ui/frmShellEditWait.h"
 #include "icon/FormatText.h"
 #include "organise/FileAssign.h"
 #include "organise/ui/frmLibProp.h"
@@ -66,6 +70,7 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     io_.Initialize(home_.SettingsFile());
     commands_ = std::make_unique<TLibraryCommands>(io_, *this);
     iconCommands_ = std::make_unique<TIconCommands>(*commands_, io_, *this);
+    shellEdit_ = std::make_unique<TIconShellEdit>(config_);
     commands_->LoadFavorites(home_.FavoritesFile());
     CreateActions();
     CreateLayout();
@@ -459,6 +464,19 @@ void TfrmMain::ConnectIconCommands()
         if (icons.ClearFavorites())
             RefreshView(true, true, favoritesGrid_);
     });
+    on("atIcon_UserShell", [this, &items] {
+        if (items.SelectedCount() == 1 && !shellEdit_->Command.empty())
+            ShellEditWith(shellEdit_->Command);
+    });
+    on("atIcon_EditWith", [this, &items] {
+        std::string command;
+        if (items.SelectedCount() == 1 && ExecuteEditWith(this, *shellEdit_, command))
+            ShellEditWith(command);
+    });
+    connect(grid_, &TQVImageListView2::ItemDoubleClicked, this, [this] {
+        if (!shellEdit_->Command.empty())
+            ShellEditWith(shellEdit_->Command);
+    });
 }
 
 void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
@@ -477,6 +495,36 @@ void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool conv
 {
     if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0)
         RefreshView(true, false);
+}
+
+void TfrmMain::ShellEditWith(const std::string& command)
+{
+    TQVIcon* icon = iconCommands_->FirstSelectedIcon();
+    if (!icon)
+        return;
+    std::string name = icon->Name();
+    TShellEditFile file;
+    std::string library = commands_->FileName().empty() ? "Untitled" : commands_->FileName().stem().string();
+    if (!file.Write(*icon, library)) {
+        Show(file.LastError);
+        return;
+    }
+    std::optional<TEditorLaunch> launch = BuildEditorLaunch(command, file.File());
+    if (!launch) {
+        Show("Create process [" + Trimmed(command) + "] failed");
+        return;
+    }
+    TfrmShellEditWait::TResult result = ExecuteWaitFor(this, *launch, name);
+    if (result == TfrmShellEditWait::wrAborted)
+        file.Keep(); // the editor still has it open
+    if (result != TfrmShellEditWait::wrEnded)
+        return;
+    if (!file.ReadBack(io_, *icon)) {
+        Show(file.LastError);
+        return;
+    }
+    RefreshView(true, false);
+    SelectionChanged();
 }
 
 void TfrmMain::OpenAndRefresh(const std::filesystem::path& name)
@@ -528,6 +576,8 @@ void TfrmMain::ShowIconMenu(QPoint point, bool byKeyboard)
                                  "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG", "atTool_Export", "|",
                                  "atIcon_AddFav"})
             *name == '|' ? (void)menu.addSeparator() : menu.addAction(actions_[name]);
+        if (!shellEdit_->Command.empty())
+            menu.setDefaultAction(actions_["atIcon_UserShell"]);
     } else {
         menu.addAction(actions_["atView_BackColor"]);
         menu.addAction(actions_["atFile_Properties"]);
@@ -763,6 +813,15 @@ void TfrmMain::UpdateIconActions()
     SetIfChanged(actions_["atIcon_Properties"], oneInView);
     const TQVIcon* first = iconCommands_->FirstSelectedIcon();
     SetIfChanged(actions_["atIcon_DeleteFormat"], items.SelectedCount() == 1 && first->ImageCount() > 1);
+    QAction* shell = actions_["atIcon_UserShell"];
+    SetIfChanged(shell, items.SelectedCount() == 1 && !shellEdit_->Command.empty());
+    QString shellCaption = QString::fromStdString(shellEdit_->ActionCaption());
+    if (shell->text() != shellCaption) {
+        shell->setText(shellCaption);
+        shell->setToolTip(shellCaption);
+        shell->setStatusTip(QString::fromStdString(shellEdit_->ActionHint()));
+    }
+    SetIfChanged(actions_["atIcon_EditWith"], items.SelectedCount() == 1);
     SetIfChanged(actions_["atFav_Rename"], OnlySelectedItemInView(favorites, favoritesGrid_->Layout()) >= 0);
     SetIfChanged(actions_["atFav_Delete"], favorites.SelectedCount() > 0);
     SetIfChanged(actions_["atFav_Clear"], favorites.Count() > 0);
@@ -807,6 +866,7 @@ void TfrmMain::SaveWindowSettings()
     config_.SetInteger(section, "LibListWidth", splitter_->sizes().value(0, 216));
     config_.SetInteger("IconView", "ViewMode", commands_->Items.GetViewMode() & 0x7F);
     config_.SetInteger("IconView", "BackColor", int(commands_->Items.BackColor()));
+    shellEdit_->Save();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

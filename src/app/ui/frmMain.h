@@ -23,6 +23,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TfrmIconProp;
+class TIconShellEdit;
 class TfrmLibs;
 
 class TfrmMain : public QMainWindow, public TLibraryPrompts {
@@ -55,6 +56,10 @@ public:
     void AddFiles(const QStringList& files, TQVImageListView2* grid);
     // One icon of a picture, or the files the convert dialog hands over, into the library.
     void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
+    // Hands the first selected icon to the outside editor the command runs, waits for
+    // it and takes back the icon it saved.
+    void ShellEditWith(const std::string& command);
+    TIconShellEdit& ShellEdit() { return *shellEdit_; }
     // Hands help pages, web pages and mail to the desktop; tests put their own in.
     using TUrlOpener = std::function<bool(const QUrl&)>;
     void SetUrlOpener(TUrlOpener opener) { openUrl_ = std::move(opener); }
@@ -97,6 +102,7 @@ private:
     TIconIO io_;
     std::unique_ptr<TLibraryCommands> commands_;
     std::unique_ptr<TIconCommands> iconCommands_;
+    std::unique_ptr<TIconShellEdit> shellEdit_;
     QMap<QString, QAction*> actions_;
     TQVImageListView2* grid_ = nullptr;
     TQVImageListView2* favoritesGrid_ = nullptr;

@@ -340,6 +340,14 @@ void TQVImageListView2::ClickAt(QPoint point)
     mouseReleaseEvent(&release);
 }
 
+void TQVImageListView2::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press acts as a press; it was on an item when a drag may start.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && prepareDrag_)
+        emit ItemDoubleClicked();
+}
+
 void TQVImageListView2::mouseReleaseEvent(QMouseEvent* event)
 {
     QAbstractScrollArea::mouseReleaseEvent(event);

@@ -70,6 +70,8 @@ signals:
     // The user asks for a context menu at a point of the view: a right click there, or
     // the Menu key or Shift+F10 (at the anchor's image when it is in view).
     void ContextMenu(QPoint point, bool byKeyboard);
+    // A double click whose press was on a selected item.
+    void ItemDoubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +82,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,5 +1,8 @@
 #include "app/ui/frmMain.h"
+#include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
+#include "editor/ui/frmShellEdit.h"
+#include "editor/ui/frmShellEditWait.h"
 #include "common/ProjectAddresses.h"
 #include "library/QVIcl.h"
 #include "organise/ui/frmLibProp.h"
@@ -13,6 +16,7 @@
 #include <QCheckBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -22,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -866,4 +871,179 @@ TEST(MainWindow, TheLibraryTreeLoadsAtFirstShowOpensLibrariesAndIsSavedAtClose)
     ASSERT_TRUE(reread.FindLibrary(tools));
     EXPECT_EQ(reread.FindLibrary(tools)->IconCount, 3);
     EXPECT_EQ(reread.FindLibrary(tools)->OpenCount, 1);
+}
+
+namespace {
+// An outside editor: a script that, once flag exists (at once without a flag), puts the
+// icon file edited over the file it is given and notes that file's path in "where".
+struct TOutsideEditor {
+    explicit TOutsideEditor(const TBytes& editedPage, const std::string& flag = "")
+    {
+        WriteFileBytes(dir / "edited.ico", MakeIconFile({editedPage}));
+        std::ofstream(Program) << "#!/bin/sh\n"
+                               << (flag.empty() ? "" : "while [ ! -e '" + (dir / flag).string() + "' ]; do sleep 0.05; done\n")
+                               << "cp '" << (dir / "edited.ico").string() << "' \"$1\"\n"
+                               << "printf '%s' \"$1\" > '" << (dir / "where").string() << "'\n";
+        std::filesystem::permissions(Program, std::filesystem::perms::owner_all);
+    }
+    std::string Command() const { return "\"" + Program.string() + "\" \"%1\""; }
+    // The file the editor was given; empty until it is done.
+    std::filesystem::path EditedFile() const
+    {
+        if (!std::filesystem::exists(dir / "where"))
+            return {};
+        TBytes where = ReadFileBytes(dir / "where");
+        return std::string(where.begin(), where.end());
+    }
+    TTempDir dir;
+    std::filesystem::path Program = dir / "Icon Editor";
+};
+
+// Notes the text of the next message box, whatever window comes before it, and closes it.
+void ReadNextMessageBox(QString& text)
+{
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [watch, &text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            watch->stop();
+            watch->deleteLater();
+            text = box->text();
+            box->accept();
+        }
+    });
+    watch->start();
+}
+
+// The image of an item in view, found as for the first.
+QPoint ImageOf(const TQVImageListView2& grid, int index)
+{
+    int x = 0, y = 0, firstX = 0, firstY = 0;
+    EXPECT_TRUE(grid.Layout().ItemPosition(index, x, y) && grid.Layout().ItemPosition(0, firstX, firstY));
+    return kFirstImage + QPoint(x - firstX, y - firstY);
+}
+
+TBytes PageBytes(const TQVIcon& icon, int page)
+{
+    return TBytes(icon.ImageBits(page), icon.ImageBits(page) + icon.ImageSize(page));
+}
+}
+
+TEST(MainWindow, AnOutsideEditorChangesTheIconInTheLibrary)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TBytes edited = MakeBmpPage(16, 16, 24, 9);
+    TOutsideEditor editor(edited);
+    window->ShellEdit().Command = editor.Command();
+    window->ShellEdit().Caption = "Icon Editor";
+    TQVImageListView2* grid = window->MainGrid();
+    const TQVIconList& library = window->Commands().Library;
+    QAction* shell = window->Action("atIcon_UserShell");
+    window->UpdateIdle();
+    EXPECT_FALSE(shell->isEnabled());
+    EXPECT_EQ(shell->text(), "Shell Edit with Icon Editor");
+    EXPECT_EQ(shell->statusTip(), "Edit the currently selected icon with Icon Editor");
+
+    // Shift+E on the second icon.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage + QPoint(93, 0));
+    window->UpdateIdle();
+    ASSERT_TRUE(shell->isEnabled());
+    QTest::keyClick(grid, Qt::Key_E, Qt::ShiftModifier);
+    ASSERT_EQ(library.Items(1)->ImageCount(), 1);
+    EXPECT_EQ(PageBytes(*library.Items(1), 0), edited);
+    EXPECT_EQ(library.Items(1)->Name(), "Icon 1");
+    EXPECT_EQ(editor.EditedFile().filename(), "Icon1.ico");
+    EXPECT_FALSE(std::filesystem::exists(editor.EditedFile().parent_path())) << "the temporary folder goes";
+    EXPECT_TRUE(window->Commands().IsLibraryModified());
+    EXPECT_EQ(window->Panel(0)->text(), "Icon 1   - images(1) size(" + QString::number(6 + edited.size()) + ")");
+
+    // A double click on the first icon.
+    std::filesystem::remove(editor.dir / "where");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, kFirstImage);
+    EXPECT_EQ(editor.EditedFile().filename(), "Icon0.ico");
+    EXPECT_EQ(PageBytes(*library.Items(0), 0), edited);
+    // Without an editor the double click does nothing.
+    window->ShellEdit().Command.clear();
+    window->UpdateIdle();
+    EXPECT_FALSE(shell->isEnabled());
+    EXPECT_EQ(shell->text(), "Shell Edit with ...");
+    std::filesystem::remove(editor.dir / "where");
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, ImageOf(*grid, 2));
+    EXPECT_TRUE(editor.EditedFile().empty());
+    EXPECT_NE(PageBytes(*library.Items(2), 0), edited);
+    // A command that names no program, or one that is not there, is reported.
+    for (auto [command, message] : {std::pair{"%f", "Create process [%f] failed"},
+                                    std::pair{"/nonexistent/Ed %f", "Create process [/nonexistent/Ed] failed"}}) {
+        window->ShellEdit().Command = command;
+        window->UpdateIdle();
+        QString shown;
+        ReadNextMessageBox(shown);
+        shell->trigger();
+        EXPECT_EQ(shown, message);
+        EXPECT_NE(PageBytes(*library.Items(2), 0), edited);
+    }
+}
+
+TEST(MainWindow, EditWithRunsTheChosenProgramAndKeepsItWhenAskedTo)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TBytes edited = MakeBmpPage(16, 16, 8, 5);
+    TOutsideEditor editor(edited);
+    QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, {}, ImageOf(*window->MainGrid(), 2));
+    window->UpdateIdle();
+    ASSERT_TRUE(window->Action("atIcon_EditWith")->isEnabled());
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmShellEdit*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->ChooseProgram = [&] { return QString::fromStdString(editor.Program.string()); };
+        dialog->OtherButton->click();
+        dialog->AlwaysUse->setChecked(true);
+        dialog->OkButton->click();
+    });
+    QTest::keyClick(window->MainGrid(), Qt::Key_E, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(PageBytes(*window->Commands().Library.Items(2), 0), edited);
+    // Chosen through "Other...", the program is kept for the next start.
+    std::string kept = "\"" + editor.Program.string() + "\"";
+    EXPECT_EQ(window->ShellEdit().Command, kept);
+    AnswerNextMessageBox(QMessageBox::No);
+    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(fixture.config->Save());
+    window = fixture.Open();
+    EXPECT_EQ(window->ShellEdit().Command, kept);
+    EXPECT_EQ(window->Action("atIcon_UserShell")->text(), "Shell Edit with Icon Editor");
+}
+
+TEST(MainWindow, AbortingTheWaitLeavesTheIconAsItWasWhateverTheEditorSavesLater)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    TOutsideEditor editor(MakeBmpPage(16, 16, 24, 3), "flag");
+    window->ShellEdit().Command = editor.Command();
+    QTest::mouseClick(window->MainGrid()->viewport(), Qt::LeftButton, {}, kFirstImage);
+    window->UpdateIdle();
+    TQVIcon& icon = *window->Commands().Library.Items(0);
+    icon.Modified = false;
+    TBytes before = PageBytes(icon, 0);
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        auto* wait = qobject_cast<TfrmShellEditWait*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(wait);
+        // Once the editor runs: the notice has blinked.
+        waited = QTest::qWaitFor([&] { return wait->Notice->palette().color(QPalette::WindowText) == Qt::red; });
+        wait->AbortButton->click();
+    });
+    window->Action("atIcon_UserShell")->trigger();
+    EXPECT_TRUE(waited);
+    std::ofstream(editor.dir / "flag") << "";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.EditedFile().empty(); }));
+    QApplication::processEvents();
+    ASSERT_EQ(icon.ImageCount(), 1);
+    EXPECT_EQ(PageBytes(icon, 0), before);
+    EXPECT_FALSE(icon.Modified);
+    // The editor could still save into its file.
+    EXPECT_EQ(ReadFileBytes(editor.EditedFile()), ReadFileBytes(editor.dir / "edited.ico"));
+    std::filesystem::remove_all(editor.EditedFile().parent_path());
 }
