@@ -95,19 +95,3 @@ std::string LibrarySearchSummary(const TLibrarySearchCounts& counts)
     return "Find " + std::to_string(counts.Found) + " icon libraries, " + std::to_string(counts.AlreadyListed) +
            " libraries already in folder, add " + std::to_string(counts.Added) + " libraries";
 }
-
-TFolderEntry FolderEntryOf(const std::string& folderPath)
-{
-    TFolderEntry entry{"Libraries", 0};
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= folderPath.size(); ++i) {
-        if (i < folderPath.size() && folderPath[i] != '\\' && folderPath[i] != '-')
-            continue;
-        if (i > start) {
-            entry.Name = folderPath.substr(start, i - start);
-            ++entry.Depth;
-        }
-        start = i + 1;
-    }
-    return entry;
-}

@@ -62,10 +62,3 @@ private:
 // The text shown when a search ends.
 std::string LibrarySearchSummary(const TLibrarySearchCounts& counts);
 
-// A drop-down entry of the tree's folder path: the folder's name (the root's for the
-// empty path) and its depth below the root.
-struct TFolderEntry {
-    std::string Name;
-    int Depth = 0;
-};
-TFolderEntry FolderEntryOf(const std::string& folderPath);

@@ -183,16 +183,3 @@ TEST(LibrarySearch, NothingToReadFindsNothing)
         EXPECT_EQ(counts.Folders, 0) << folder;
     }
 }
-
-TEST(LibrarySearch, FolderEntriesOfTheTreesFolderPaths)
-{
-    const std::tuple<std::string, std::string, int> cases[] = {
-        {"", "Libraries", 0},        {"\\", "Libraries", 0},        {"-", "Libraries", 0},
-        {"\\Icons", "Icons", 1},     {"\\Icons\\Toolbars", "Toolbars", 2}, {"\\Icons-Tool bars", "Tool bars", 2},
-    };
-    for (const auto& [path, name, depth] : cases) {
-        TFolderEntry entry = FolderEntryOf(path);
-        EXPECT_EQ(entry.Name, name) << path;
-        EXPECT_EQ(entry.Depth, depth) << path;
-    }
-}

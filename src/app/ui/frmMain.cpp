@@ -14,9 +14,11 @@
 #include "editor/ui/frmShellEditWait.h"
 #include "icon/FormatText.h"
 #include "organise/FileAssign.h"
+#include "organise/ui/SendToThread.h"
 #include "organise/ui/frmLibProp.h"
 #include "organise/ui/frmLibs.h"
 #include "platform/SharedData.h"
+#include "tools/ui/frmSearchLibraries.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -148,6 +150,8 @@ void TfrmMain::CreateLayout()
                 RefreshView(true, true);
                 return opened;
             };
+            libs_->OnSendTo = [this](const std::string& target, const std::filesystem::path& file,
+                                     const std::string& name) { SendLibraryTo(libs_, target, file, name); };
             layout->addWidget(libs_);
         }
         if (i == 3) {
@@ -368,6 +372,14 @@ void TfrmMain::ConnectCommands()
         query.addQueryItem("subject", QString::fromUtf8(kSupportMailSubject));
         mail.setQuery(query);
         openUrl_(mail);
+    });
+    on("atTool_SearchICL", [this] {
+        if (!libs_->IsLoaded())
+            libs_->LoadLibraryTree();
+        TLibraryTreeHooks tree{
+            [this](const std::filesystem::path& file) { return libs_->FindLibrary(file) != nullptr; },
+            [this](const std::filesystem::path& file, const std::string& folder) { libs_->AddLibraryToFolder(file, folder); }};
+        ExecuteSearchLibraries(this, config_, libs_->Tree().FolderPaths(), std::move(tree));
     });
     on("atFile_Properties", [this] { ShowLibraryProperties(this, commands_->Library, commands_->FileName()); });
     for (int tag = 1; tag <= 4; ++tag) {
@@ -749,7 +761,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_Open"], true);
     SetIfChanged(actions_["atFile_Exit"], true);
     for (const char* name : {"atHelp_About", "atHelp_Help", "atHelp_Home", "atHelp_CheckNew", "atHelp_SendEmail",
-                             "atFile_Properties"})
+                             "atFile_Properties", "atTool_SearchICL"})
         SetIfChanged(actions_[name], true);
     for (const char* name : {"atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG"})
         SetIfChanged(actions_[name], items.SelectedCount() > 0);

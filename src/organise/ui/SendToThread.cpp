@@ -76,13 +76,14 @@ void TSendToThread::run()
         ErrorText = target->ErrorText;
 }
 
-void SendLibraryTo(QWidget* pane, const std::string& key, const std::filesystem::path& library)
+void SendLibraryTo(QWidget* pane, const std::string& key, const std::filesystem::path& library,
+                   const std::string& displayName)
 {
     std::shared_future<bool> previous;
     const auto jobs = pane->findChildren<TSendToThread*>(Qt::FindDirectChildrenOnly);
     if (!jobs.isEmpty())
         previous = jobs.last()->Ended(); // children keep the order they were made in
-    auto* job = new TSendToThread(key, library, library.stem().string(), pane, previous);
+    auto* job = new TSendToThread(key, library, displayName, pane, previous);
     // A failed send is shown, so the user learns why no mail, link or copy appeared.
     QObject::connect(job, &QThread::finished, job, [job, pane] {
         if (!job->ErrorText.empty()) {

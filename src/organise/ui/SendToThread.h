@@ -45,9 +45,10 @@ private:
     std::shared_future<bool> ended_;
 };
 
-// Sends library to the target of key: "email" (a new mail, no recipient), "desktop"
+// Sends library, shown as displayName, to the target of key: "email" (a new mail, no recipient), "desktop"
 // (a link on the desktop), "mydoc" (a copy in the documents folder), any other
 // ("release") a mail to the project's library submission address. Runs after the
 // pane's earlier sends; the overwrite question and a failure's message show over pane.
 // Destroying pane stops and waits for its sends.
-void SendLibraryTo(QWidget* pane, const std::string& key, const std::filesystem::path& library);
+void SendLibraryTo(QWidget* pane, const std::string& key, const std::filesystem::path& library,
+                   const std::string& displayName);

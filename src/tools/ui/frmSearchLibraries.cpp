@@ -24,7 +24,7 @@ const char* const kSection = "SearchICL";
 const char* const kIncludeSub = "IncludeSub";
 }
 
-TfrmSearchLibraries::TfrmSearchLibraries(TConfig& config, std::vector<std::string> folderPaths,
+TfrmSearchLibraries::TfrmSearchLibraries(TConfig& config, std::vector<TLibFolderPath> folderPaths,
                                          TLibraryTreeHooks tree, QWidget* parent)
     : QDialog(parent), config_(config), folderPaths_(std::move(folderPaths)), tree_(std::move(tree))
 {
@@ -39,8 +39,8 @@ TfrmSearchLibraries::TfrmSearchLibraries(TConfig& config, std::vector<std::strin
     cbAddTo = new QComboBox(searchIn);
     QIcon folderImage = style()->standardIcon(QStyle::SP_DirIcon);
     for (std::size_t i = 0; i < folderPaths_.size(); ++i) {
-        TFolderEntry entry = FolderEntryOf(folderPaths_[i]);
-        cbAddTo->addItem(folderImage, QString(entry.Depth * 4, ' ') + QString::fromStdString(entry.Name), int(i));
+        const TLibFolderPath& folder = folderPaths_[i];
+        cbAddTo->addItem(folderImage, QString(folder.Depth * 4, ' ') + QString::fromStdString(folder.Name), int(i));
     }
     chkIncludeSub = new QCheckBox("Include sub-directories", searchIn);
     chkIncludeSub->setChecked(config_.GetBool(kSection, kIncludeSub));
@@ -159,7 +159,7 @@ void TfrmSearchLibraries::Search()
         }};
     search_ = std::make_unique<TLibrarySearch>(QFile::encodeName(editSearchIn->text()).toStdString(),
                                                chkIncludeSub->isChecked(),
-                                               folderPaths_[std::size_t(cbAddTo->currentData().toInt())],
+                                               folderPaths_[std::size_t(cbAddTo->currentData().toInt())].Path,
                                                onThisThread, progress);
     progressArea->show();
     layout()->activate(); // grow now rather than a frame later
@@ -210,7 +210,7 @@ void TfrmSearchLibraries::ShowCounts(const TLibrarySearchCounts& counts)
     lbAdded->setText(QString::number(counts.Added));
 }
 
-void ExecuteSearchLibraries(QWidget* parent, TConfig& config, std::vector<std::string> folderPaths,
+void ExecuteSearchLibraries(QWidget* parent, TConfig& config, std::vector<TLibFolderPath> folderPaths,
                             TLibraryTreeHooks tree)
 {
     TfrmSearchLibraries dialog(config, std::move(folderPaths), std::move(tree), parent);

@@ -2,6 +2,7 @@
 // TfrmSearchLibraries: "Search Icon Libraries from Local Computer". Walks a folder for
 // ICL libraries on a worker thread and enters those the library tree does not list
 // into a folder of the tree; the tree is reached on the window's thread only.
+#include "organise/LibraryTree.h"
 #include "tools/LibrarySearch.h"
 
 #include <QDialog>
@@ -23,9 +24,8 @@ class TConfig;
 class TfrmSearchLibraries : public QDialog {
     Q_OBJECT
 public:
-    // folderPaths: the tree's folders, root first, depth first, in the tree's folder
-    // path notation ("" for the root, "\Icons\Toolbars").
-    TfrmSearchLibraries(TConfig& config, std::vector<std::string> folderPaths, TLibraryTreeHooks tree,
+    // folderPaths: the tree's folders, root first, depth first.
+    TfrmSearchLibraries(TConfig& config, std::vector<TLibFolderPath> folderPaths, TLibraryTreeHooks tree,
                         QWidget* parent = nullptr);
     ~TfrmSearchLibraries() override;
 
@@ -55,7 +55,7 @@ private:
     void UpdateInputs();
 
     TConfig& config_;
-    std::vector<std::string> folderPaths_;
+    std::vector<TLibFolderPath> folderPaths_;
     TLibraryTreeHooks tree_;
     std::unique_ptr<TLibrarySearch> search_;
     std::unique_ptr<QThread> worker_;
@@ -64,5 +64,5 @@ private:
 };
 
 // Shows the dialog until the user closes it.
-void ExecuteSearchLibraries(QWidget* parent, TConfig& config, std::vector<std::string> folderPaths,
+void ExecuteSearchLibraries(QWidget* parent, TConfig& config, std::vector<TLibFolderPath> folderPaths,
                             TLibraryTreeHooks tree);

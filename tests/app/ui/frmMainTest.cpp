@@ -9,6 +9,7 @@
 #include "organise/ui/frmLibs.h"
 #include "app/ui/frmSaveLibrary.h"
 #include "platform/SharedData.h"
+#include "tools/ui/frmSearchLibraries.h"
 
 #include "TestSupport.h"
 
@@ -861,13 +862,39 @@ TEST(MainWindow, TheLibraryTreeLoadsAtFirstShowOpensLibrariesAndIsSavedAtClose)
     EXPECT_FALSE(window->ChooseSaveName());
     EXPECT_EQ(entries, (QStringList{"Libraries=", "   Icons=\\Icons", "checked"}));
 
+    // Send To hands the selected library to its target.
+    std::filesystem::path desktop = std::filesystem::path(qgetenv("HOME").toStdString()) / "Desktop";
+    std::filesystem::create_directories(desktop);
+    window->UpdateIdle();
+    ASSERT_TRUE(pane->Action("atSendTo_Desktop")->isEnabled());
+    pane->Action("atSendTo_Desktop")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(desktop / "Shortcut to Tools.desktop"); }));
+
+    // The disk search adds what it finds to the chosen folder of the tree.
+    std::filesystem::path found = fixture.home / "disk" / "Found.ICL";
+    std::filesystem::create_directories(found.parent_path());
+    WriteFileBytes(found, ReadFileBytes(tools));
+    ASSERT_TRUE(window->Action("atTool_SearchICL")->isEnabled());
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmSearchLibraries*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->editSearchIn->setText(QString::fromStdString(found.parent_path().string()));
+        dialog->cbAddTo->setCurrentIndex(dialog->cbAddTo->findText("    Icons"));
+        dialog->btnSearch->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->FindLibrary(found) != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->btnSearch->isEnabled(); }));
+        dialog->reject();
+    });
+    window->Action("atTool_SearchICL")->trigger();
+    EXPECT_EQ(pane->Tree().Root()->Children.front()->Children.size(), 2u) << "Tools.icl and Found.ICL in Icons";
+
     window->AddLibraryToFolder("/elsewhere/new.icl", "-New");
     ASSERT_TRUE(window->close());
     TLibraryTree reread(home);
     reread.Load();
     std::vector<std::filesystem::path> files;
     reread.ListLibraries(files);
-    EXPECT_EQ(files, (std::vector<std::filesystem::path>{tools, "/elsewhere/new.icl"}));
+    EXPECT_EQ(files, (std::vector<std::filesystem::path>{tools, found, "/elsewhere/new.icl"}));
     ASSERT_TRUE(reread.FindLibrary(tools));
     EXPECT_EQ(reread.FindLibrary(tools)->IconCount, 3);
     EXPECT_EQ(reread.FindLibrary(tools)->OpenCount, 1);

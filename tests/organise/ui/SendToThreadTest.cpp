@@ -68,7 +68,7 @@ TEST(SendToThread, OverwriteQuestionIsAskedOverThePane)
             questions << box.text();
             box.button(c.answer)->click();
         });
-        SendLibraryTo(&pane, "mydoc", libraries / "Toolbar.icl");
+        SendLibraryTo(&pane, "mydoc", libraries / "Toolbar.icl", "Toolbar");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !SendsRunning(pane); }));
         EXPECT_EQ(questions, QStringList{"The destination file already exists. Do you want to overwrite it?"});
         EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), c.kept) << c.answer;
@@ -83,7 +83,7 @@ TEST(SendToThread, AFailedSendIsShown)
     std::string savedPath = saved;
     setenv("PATH", noTools.Path().c_str(), 1); // no xdg-email anywhere
     QWidget pane;
-    SendLibraryTo(&pane, "email", libraries / "Toolbar.icl");
+    SendLibraryTo(&pane, "email", libraries / "Toolbar.icl", "Toolbar");
     bool done = QTest::qWaitFor([&] { return !SendsRunning(pane) && pane.findChild<QMessageBox*>(); });
     setenv("PATH", savedPath.c_str(), 1);
     ASSERT_TRUE(done);
@@ -102,8 +102,8 @@ TEST(SendToThread, ClosingThePaneStopsItsSends)
     // The pane goes while its first send waits on the question; the second, queued
     // behind it, must not run any more.
     TBoxWatcher watcher(*pane, [&](QMessageBox&) { delete pane; });
-    SendLibraryTo(pane, "mydoc", libraries / "Toolbar.icl");
-    SendLibraryTo(pane, "desktop", libraries / "Toolbar.icl");
+    SendLibraryTo(pane, "mydoc", libraries / "Toolbar.icl", "Toolbar");
+    SendLibraryTo(pane, "desktop", libraries / "Toolbar.icl", "Toolbar");
     QPointer<QWidget> alive = pane;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alive; }));
     EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), "old library");

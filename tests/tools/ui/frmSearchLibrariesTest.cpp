@@ -61,7 +61,7 @@ void SaveShot(const QPixmap& shot, const char* name)
         shot.save(QString::fromLocal8Bit(folder) + "/" + name);
 }
 
-const std::vector<std::string> kFolders{"", "\\Icons", "\\Icons\\Toolbars"};
+const std::vector<TLibFolderPath> kFolders{{0, "Libraries", ""}, {1, "Icons", "\\Icons"}, {2, "Toolbars", "\\Icons\\Toolbars"}};
 }
 
 TEST(SearchLibrariesDialog, OpensWithTheTreesFoldersAndTheStoredChoice)
