@@ -47,7 +47,6 @@ bool TIconSaveCommands::SaveIcon(TQVIconList& list, int index, const std::filesy
     if (!exporter)
         return true;
     TQVIcon& icon = *list.Items(index);
-    TNameLoan loan(icon, fileName.stem().string());
     return CatchAtEdge(LastError, [&] {
         // A picture holds one page; the whole icon goes only into an icon file.
         bool oneSize = tag != 1;
@@ -57,6 +56,7 @@ bool TIconSaveCommands::SaveIcon(TQVIconList& list, int index, const std::filesy
             width = page.Width;
             height = page.Height;
         }
+        TNameLoan loan(icon, fileName.stem().string());
         ExportIconToFile(*exporter, list, index, oneSize, width, height, fileName, prefix);
     });
 }

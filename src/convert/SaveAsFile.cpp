@@ -1,6 +1,8 @@
 #include "convert/SaveAsFile.h"
 
 #include "common/Error.h"
+#include "platform/MappedFile.h"
+#include "platform/SafeSave.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,14 +17,14 @@ const TSaveAsFormat kFormats[] = {
     {4, "Portable Network Graphics (*.PNG)|*.png", "png"},
 };
 
-// A new, empty folder beside the target, gone with this object.
+// A new, private folder for the exporter's file, gone with this object.
 class TScratchFolder {
 public:
     explicit TScratchFolder(const std::filesystem::path& target)
     {
-        std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "vexilon-save-XXXXXX").string();
+        if (error || !::mkdtemp(pattern.data()))
             Fail("Cannot create file \"" + target.string() + "\". " + std::strerror(errno));
         path_ = pattern;
     }
@@ -63,7 +65,7 @@ void ExportIconToFile(TIconExport& exporter, const TQVIconList& list, int index,
         written = entry->path();
     if (written.empty())
         Fail("Cannot create file \"" + fileName.string() + "\".");
-    std::filesystem::rename(written, fileName, error);
-    if (error)
-        Fail("Cannot create file \"" + fileName.string() + "\". " + error.message());
+    // Saved like a library, so the chosen file keeps its rights and links, and a long
+    // name needs no room for a suffix.
+    SaveFileAtomically(fileName, TMappedFile(written).Bytes());
 }

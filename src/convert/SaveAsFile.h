@@ -18,7 +18,7 @@ const TSaveAsFormat& SaveAsFormat(int tag);
 
 // Exports the icon at index into exactly fileName. The exporters name their files
 // after the icon (picture files after the page format too), so the one file written
-// in a scratch folder beside the target is renamed over it: an existing file is
-// replaced only by a complete one. Throws on failure.
+// into a scratch folder is saved over the target as a library is: an existing file
+// is replaced only by a complete one. Throws on failure.
 void ExportIconToFile(TIconExport& exporter, const TQVIconList& list, int index, bool oneSize, int width, int height,
                       const std::filesystem::path& fileName, const std::string& prefix);

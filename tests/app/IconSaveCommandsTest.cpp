@@ -124,11 +124,31 @@ TEST(IconSaveCommands, AFailedSaveKeepsTheOldFileAndTheIconsName)
     std::filesystem::path chosen = fixture.saved / "old.png";
     WriteFileBytes(chosen, {1, 2, 3});
     EXPECT_FALSE(fixture.save.SaveIcon(fixture.list, 2, chosen, 4, "lib"));
-    EXPECT_EQ(fixture.save.LastError, "The icon \"old\" has no image.");
+    EXPECT_EQ(fixture.save.LastError, "The icon \"Empty\" has no image.");
     EXPECT_EQ(ReadFileBytes(chosen), (TBytes{1, 2, 3}));
     EXPECT_EQ(fixture.list.Items(2)->Name(), "Empty");
     EXPECT_FALSE(fixture.list.IsModified());
     EXPECT_EQ(fixture.FilesIn(fixture.saved), std::set<std::string>{"old.png"});
+}
+
+TEST(IconSaveCommands, TheChosenFileMayHaveTheLongestNameOrBeALink)
+{
+    TSaveFixture fixture;
+    std::filesystem::path longName = fixture.saved / (std::string(251, 'n') + ".ico");
+    std::filesystem::path real = fixture.dir / "real.ico";
+    WriteFileBytes(real, {1, 2, 3});
+    std::filesystem::path link = fixture.saved / "link.ico";
+    std::filesystem::create_symlink(real, link);
+    for (const std::filesystem::path& chosen : {longName, link}) {
+        ASSERT_TRUE(fixture.save.SaveIcon(fixture.list, 1, chosen, 1, "lib")) << fixture.save.LastError;
+        TQVIconList back;
+        int count = 0;
+        ASSERT_TRUE(fixture.io.ImportFile(back, chosen, count)) << chosen;
+        ASSERT_EQ(back.Count(), 1);
+        EXPECT_TRUE(back.Items(0)->SameImages(*fixture.list.Items(1))) << chosen;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(fixture.FilesIn(fixture.saved), (std::set<std::string>{longName.filename().string(), "link.ico"}));
 }
 
 TEST(IconSaveCommands, SeveralIconsGoIntoTheFolderNamedAfterThemselves)
