@@ -1,6 +1,7 @@
 #include "platform/ProgramHome.h"
 
 #include "common/Text.h"
+#include "platform/XdgFolders.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -16,10 +17,7 @@ std::filesystem::path DefaultFolder()
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error && std::filesystem::exists(executable.parent_path() / kSettingsName, error))
         return executable.parent_path();
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / "VexilonPro";
-    const char* user = std::getenv("HOME");
-    return std::filesystem::path(user ? user : ".") / ".local" / "share" / "VexilonPro";
+    return XdgDataHome() / "VexilonPro";
 }
 
 // The entry of the folder whose name is name but for letter case: the exact spelling
