@@ -328,3 +328,15 @@ TFileSizeLimit::~TFileSizeLimit()
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, oldHandler_);
 }
+
+std::string ReadFileText(const std::filesystem::path& path)
+{
+    TBytes bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteFileText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    WriteFileBytes(path, TBytes(text.begin(), text.end()));
+}

@@ -41,6 +41,9 @@ TBytes MakeGif(int width, int height, const std::vector<TRgba>& global, const st
 
 TBytes ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes);
+std::string ReadFileText(const std::filesystem::path& path);
+// Makes the file's folder when it is not there.
+void WriteFileText(const std::filesystem::path& path, const std::string& text);
 
 // The real-world sample files shared beside the project; empty when absent.
 std::filesystem::path CorpusDir();

@@ -9,21 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace {
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 // A desktop entry for an application that opens ICO files.
 void WriteEntry(const std::filesystem::path& folder, const std::string& id, const std::string& name,
                 const std::string& exec, const std::string& extra = "")
 {
-    WriteText(folder / "applications" / id, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec +
+    WriteFileText(folder / "applications" / id, "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec +
                                                 "\nIcon=" + id + "-icon\nMimeType=image/png;image/vnd.microsoft.icon;\n" +
                                                 extra);
 }
@@ -89,7 +82,7 @@ TEST(BuildEditorLaunch, AnUnquotedPathWithBlanksNamesItsProgram)
 {
     TTempDir dir;
     std::filesystem::path program = dir / "Icon Editor";
-    WriteText(program, "#!/bin/sh\n");
+    WriteFileText(program, "#!/bin/sh\n");
     std::optional<TEditorLaunch> launch = BuildEditorLaunch(program.string(), "/tmp/a.ico");
     ASSERT_TRUE(launch);
     EXPECT_EQ(launch->Program, program.string());
@@ -108,9 +101,9 @@ TEST(IcoEditors, TheDesktopDefaultComesFirstAndRunsOnTheFile)
     WriteEntry(SystemData(), "painter.desktop", "Painter", "painter %F --caption %c");
     WriteEntry(SystemData(), "gone.desktop", "Gone", "gone %f", "TryExec=/nonexistent/gone\n");
     WriteEntry(SystemData(), "removed.desktop", "Removed", "removed %f");
-    WriteText(SystemConfig() / "mimeapps.list",
+    WriteFileText(SystemConfig() / "mimeapps.list",
               "[Default Applications]\nimage/vnd.microsoft.icon=painter.desktop\n");
-    WriteText(homes.dir / "config/mimeapps.list",
+    WriteFileText(homes.dir / "config/mimeapps.list",
               "[Default Applications]\nimage/vnd.microsoft.icon=missing.desktop;org.example.IconEd.desktop;\n"
               "[Removed Associations]\nimage/vnd.microsoft.icon=removed.desktop;\n");
 
@@ -156,7 +149,7 @@ TEST(IconShellEdit, KeepsTheChosenEditorAndFollowsTheDesktopDefault)
     TXdgHomes homes;
     TTempDir dir;
     WriteEntry(homes.dir / "data", "iconed.desktop", "Icon Ed", "iconed %f");
-    WriteText(homes.dir / "config/mimeapps.list", "[Default Applications]\nimage/x-icon=iconed.desktop\n");
+    WriteFileText(homes.dir / "config/mimeapps.list", "[Default Applications]\nimage/x-icon=iconed.desktop\n");
     {
         TConfig config(dir / "VexilonPro.ini");
         {

@@ -6,13 +6,6 @@
 
 #include <fstream>
 
-namespace {
-std::string Text(const std::filesystem::path& file)
-{
-    TBytes bytes = ReadFileBytes(file);
-    return std::string(bytes.begin(), bytes.end());
-}
-}
 
 TEST(FileAssign, WritesAndReadsARegistration)
 {
@@ -24,12 +17,12 @@ TEST(FileAssign, WritesAndReadsARegistration)
     write.DefaultIcon = "vexilon-pro";
     write.OpenCommand = "\"/opt/vexilon/VexilonPro\" \"%1\"";
     ASSERT_TRUE(write.Write()) << write.ErrorText;
-    std::string package = Text(homes.dir / "data/mime/packages/vexilon-vexilon-publishlibrary.xml");
+    std::string package = ReadFileText(homes.dir / "data/mime/packages/vexilon-vexilon-publishlibrary.xml");
     EXPECT_NE(package.find("<glob pattern=\"*.spl\"/>"), std::string::npos);
-    EXPECT_NE(Text(homes.dir / "config/mimeapps.list")
+    EXPECT_NE(ReadFileText(homes.dir / "config/mimeapps.list")
                   .find("application/x-vexilon-publishlibrary=vexilon-vexilon-publishlibrary.desktop"),
               std::string::npos);
-    std::string entry = Text(homes.dir / "data/applications/vexilon-vexilon-publishlibrary.desktop");
+    std::string entry = ReadFileText(homes.dir / "data/applications/vexilon-vexilon-publishlibrary.desktop");
     EXPECT_NE(entry.find("Exec=\"/opt/vexilon/VexilonPro\" %f\n"), std::string::npos) << entry;
 
     TFileAssign read(".spl");
@@ -62,7 +55,7 @@ TEST(FileAssign, RewritingKeepsOtherVerbsAndOtherDefaults)
     ASSERT_EQ(icl.Commands.size(), 1u);
     EXPECT_EQ(icl.Commands[0].Verb, "Edit");
     EXPECT_EQ(icl.Commands[0].Command, "iconedit \"%1\"");
-    std::string defaults = Text(homes.dir / "config/mimeapps.list");
+    std::string defaults = ReadFileText(homes.dir / "config/mimeapps.list");
     EXPECT_NE(defaults.find("text/plain=editor.desktop"), std::string::npos);
     for (const char* type : {"application/x-vexilon-library=", "application/x-vexilon-publishlibrary=",
                              "application/x-icon-library="})

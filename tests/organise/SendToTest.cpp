@@ -6,29 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
-std::string Text(const std::filesystem::path& file)
-{
-    TBytes bytes = ReadFileBytes(file);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    WriteFileBytes(file, TBytes(text.begin(), text.end()));
-}
-
 // A stand-in xdg-email in its own folder: writes its arguments, one a line, beside
 // itself and exits with exitCode.
 std::filesystem::path FakeMailTool(const TTempDir& dir, int exitCode)
 {
     std::filesystem::path tool = dir / "xdg-email";
-    WriteText(tool, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + (dir / "arguments").string() +
+    WriteFileText(tool, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + (dir / "arguments").string() +
                         "'\nexit " + std::to_string(exitCode) + "\n");
     chmod(tool.c_str(), 0755);
     return dir / "arguments";
@@ -41,12 +29,12 @@ TEST(SendTo, DesktopShortcutIsALinkEntryOnTheUsersDesktop)
     TTempDir libraries;
     std::filesystem::path library = libraries / "My Icons #1" / "Toolbar.icl";
     std::filesystem::create_directories(library.parent_path());
-    WriteText(library, "library");
+    WriteFileText(library, "library");
     std::unique_ptr<TSendTo> send = CreateSendTo("desktop");
     EXPECT_EQ(send->DisplayName, "Desktop Shortcut");
     ASSERT_TRUE(send->Send(library, "Toolbar")) << send->ErrorText;
     std::string url = "file://" + libraries.Path().string() + "/My%20Icons%20%231/Toolbar.icl";
-    EXPECT_EQ(Text(dirs.desktop / "Shortcut to Toolbar.desktop"),
+    EXPECT_EQ(ReadFileText(dirs.desktop / "Shortcut to Toolbar.desktop"),
               "[Desktop Entry]\nType=Link\nName=Shortcut to Toolbar\nURL=" + url + "\n");
 
     // A desktop folder that is not there cannot take the link.
@@ -60,7 +48,7 @@ TEST(SendTo, CopyToDocumentsAsksBeforeReplacing)
 {
     TUserDirs dirs;
     TTempDir libraries;
-    WriteText(libraries / "Toolbar.icl", "new library");
+    WriteFileText(libraries / "Toolbar.icl", "new library");
     struct TCase {
         bool yes;
         const char* kept;
@@ -75,19 +63,19 @@ TEST(SendTo, CopyToDocumentsAsksBeforeReplacing)
             return c.yes;
         };
         ASSERT_TRUE(send->Send(libraries / "Toolbar.icl", "Toolbar")) << send->ErrorText;
-        EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), "new library"); // a new copy needs no question
+        EXPECT_EQ(ReadFileText(dirs.documents / "Toolbar.icl"), "new library"); // a new copy needs no question
         EXPECT_TRUE(questions.empty());
 
-        WriteText(dirs.documents / "Toolbar.icl", "old library");
+        WriteFileText(dirs.documents / "Toolbar.icl", "old library");
         ASSERT_TRUE(send->Send(libraries / "Toolbar.icl", "Toolbar")) << send->ErrorText;
         EXPECT_EQ(questions, std::vector<std::string>{"The destination file already exists. Do you want to overwrite it?"});
-        EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), c.kept) << "yes: " << c.yes;
+        EXPECT_EQ(ReadFileText(dirs.documents / "Toolbar.icl"), c.kept) << "yes: " << c.yes;
     }
     // Unasked counts as No.
     TSendTo_Folder unasked(dirs.documents);
-    WriteText(dirs.documents / "Toolbar.icl", "old library");
+    WriteFileText(dirs.documents / "Toolbar.icl", "old library");
     EXPECT_TRUE(unasked.Send(libraries / "Toolbar.icl", "Toolbar"));
-    EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), "old library");
+    EXPECT_EQ(ReadFileText(dirs.documents / "Toolbar.icl"), "old library");
 
     TSendTo_Folder missing(dirs.documents);
     EXPECT_FALSE(missing.Send(libraries / "Gone.icl", "Gone"));
@@ -98,7 +86,7 @@ TEST(SendTo, MailHandsTheLibraryToXdgEmail)
 {
     TTempDir tools, libraries;
     std::filesystem::path library = libraries / "Toolbar.icl";
-    WriteText(library, "library");
+    WriteFileText(library, "library");
     std::filesystem::path arguments = FakeMailTool(tools, 0);
     TPathFirst path(tools.Path());
     const std::vector<std::string> common{"--utf8", "--subject", "Icon library: Toolbar",
@@ -118,14 +106,14 @@ TEST(SendTo, MailHandsTheLibraryToXdgEmail)
             expected += argument + "\n";
         if (!c.recipient.empty())
             expected += c.recipient + "\n";
-        EXPECT_EQ(Text(arguments), expected) << c.key;
+        EXPECT_EQ(ReadFileText(arguments), expected) << c.key;
     }
 }
 
 TEST(SendTo, MailFailsWithoutAWorkingMailTool)
 {
     TTempDir failing, libraries;
-    WriteText(libraries / "Toolbar.icl", "library");
+    WriteFileText(libraries / "Toolbar.icl", "library");
     FakeMailTool(failing, 3); // xdg-email: no mail program found
     TTempDir empty;
     const char* saved = std::getenv("PATH");
@@ -142,10 +130,10 @@ TEST(SendTo, MailFailsWithoutAWorkingMailTool)
 TEST(SendTo, MailStopsWaitingForAnOpenMailProgramWhenAsked)
 {
     TTempDir tools, libraries;
-    WriteText(libraries / "Toolbar.icl", "library");
+    WriteFileText(libraries / "Toolbar.icl", "library");
     // A mail program that stays open, away from the test's output, and says who it is.
     std::filesystem::path started = tools / "started";
-    WriteText(tools / "xdg-email", "#!/bin/sh\nexec >/dev/null 2>&1\necho $$ > '" + started.string() +
+    WriteFileText(tools / "xdg-email", "#!/bin/sh\nexec >/dev/null 2>&1\necho $$ > '" + started.string() +
                                        ".new'\nmv '" + started.string() + ".new' '" + started.string() +
                                        "'\nexec sleep 60\n");
     chmod((tools / "xdg-email").c_str(), 0755);
@@ -153,7 +141,7 @@ TEST(SendTo, MailStopsWaitingForAnOpenMailProgramWhenAsked)
     TSendTo_Email send;
     send.StopRequested = [&] { return std::filesystem::exists(started); };
     EXPECT_FALSE(send.Send(libraries / "Toolbar.icl", "Toolbar")); // returns while the program still runs
-    pid_t program = std::stoi(Text(started));
+    pid_t program = std::stoi(ReadFileText(started));
     EXPECT_EQ(waitpid(program, nullptr, WNOHANG), 0); // still running
     kill(program, SIGTERM);
     waitpid(program, nullptr, 0);

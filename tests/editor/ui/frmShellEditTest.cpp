@@ -14,25 +14,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace {
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 void WriteScript(const std::filesystem::path& file, const std::string& body)
 {
-    WriteText(file, "#!/bin/sh\n" + body);
+    WriteFileText(file, "#!/bin/sh\n" + body);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-}
-
-std::string Text(const std::filesystem::path& file)
-{
-    TBytes bytes = ReadFileBytes(file);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // With VEXILON_SCREENSHOT_DIR set, the screen with the window up is saved there.
@@ -76,7 +63,7 @@ TEST(ShellEditWait, RunsTheEditorOnTheFileAndEndsWithIt)
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.Result(), TfrmShellEditWait::wrEnded);
     // One argument each, letter case and blanks kept: no shell came between.
-    EXPECT_EQ(Text(seen), "--Open|" + file.string() + "|");
+    EXPECT_EQ(ReadFileText(seen), "--Open|" + file.string() + "|");
 }
 
 TEST(ShellEditWait, AProgramThatCannotStartIsNamed)
@@ -104,7 +91,7 @@ TEST(ShellEditWait, BlinksWhileWaitingAndAbortLeavesTheEditorRunning)
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_TRUE(blinked);
     EXPECT_EQ(dialog.Result(), TfrmShellEditWait::wrAborted);
-    WriteText(flag, "");
+    WriteFileText(flag, "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(ended); }));
 }
 
@@ -112,12 +99,12 @@ TEST(ShellEdit, ListsTheIcoApplicationsAndKeepsAChoiceOnlyWhenAskedTo)
 {
     TXdgHomes homes;
     TTempDir dir;
-    WriteText(homes.dir / "data/applications/iconed.desktop",
+    WriteFileText(homes.dir / "data/applications/iconed.desktop",
               "[Desktop Entry]\nType=Application\nName=Icon Ed\nExec=iconed %f\nMimeType=image/x-icon;\n");
-    WriteText(homes.dir / "data/applications/painter.desktop",
+    WriteFileText(homes.dir / "data/applications/painter.desktop",
               "[Desktop Entry]\nType=Application\nName=Painter\nExec=painter %U\nIcon=" + (dir / "none.png").string() +
                   "\nMimeType=image/vnd.microsoft.icon;\n");
-    WriteText(homes.dir / "config/mimeapps.list", "[Default Applications]\nimage/x-icon=painter.desktop\n");
+    WriteFileText(homes.dir / "config/mimeapps.list", "[Default Applications]\nimage/x-icon=painter.desktop\n");
     TConfig config(dir / "VexilonPro.ini");
     TIconShellEdit editor(config);
     ASSERT_EQ(editor.Command, "painter %U");

@@ -14,17 +14,6 @@
 #include <set>
 
 namespace {
-std::string Text(const std::filesystem::path& file)
-{
-    TBytes bytes = ReadFileBytes(file);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void WriteText(const std::filesystem::path& file, const std::string& text)
-{
-    WriteFileBytes(file, TBytes(text.begin(), text.end()));
-}
-
 bool SendsRunning(const QWidget& pane) { return !pane.findChildren<TSendToThread*>().isEmpty(); }
 
 // Handles each message box that shows over the pane, also from inside a box's own
@@ -55,13 +44,13 @@ TEST(SendToThread, OverwriteQuestionIsAskedOverThePane)
 {
     TUserDirs dirs;
     TTempDir libraries;
-    WriteText(libraries / "Toolbar.icl", "new library");
+    WriteFileText(libraries / "Toolbar.icl", "new library");
     struct TCase {
         QMessageBox::StandardButton answer;
         const char* kept;
     } cases[] = {{QMessageBox::Yes, "new library"}, {QMessageBox::No, "old library"}, {QMessageBox::Cancel, "old library"}};
     for (const TCase& c : cases) {
-        WriteText(dirs.documents / "Toolbar.icl", "old library");
+        WriteFileText(dirs.documents / "Toolbar.icl", "old library");
         QWidget pane;
         QStringList questions;
         TBoxWatcher watcher(pane, [&](QMessageBox& box) {
@@ -71,14 +60,14 @@ TEST(SendToThread, OverwriteQuestionIsAskedOverThePane)
         SendLibraryTo(&pane, "mydoc", libraries / "Toolbar.icl", "Toolbar");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !SendsRunning(pane); }));
         EXPECT_EQ(questions, QStringList{"The destination file already exists. Do you want to overwrite it?"});
-        EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), c.kept) << c.answer;
+        EXPECT_EQ(ReadFileText(dirs.documents / "Toolbar.icl"), c.kept) << c.answer;
     }
 }
 
 TEST(SendToThread, AFailedSendIsShown)
 {
     TTempDir noTools, libraries;
-    WriteText(libraries / "Toolbar.icl", "library");
+    WriteFileText(libraries / "Toolbar.icl", "library");
     const char* saved = std::getenv("PATH");
     std::string savedPath = saved;
     setenv("PATH", noTools.Path().c_str(), 1); // no xdg-email anywhere
@@ -96,8 +85,8 @@ TEST(SendToThread, ClosingThePaneStopsItsSends)
 {
     TUserDirs dirs;
     TTempDir libraries;
-    WriteText(libraries / "Toolbar.icl", "new library");
-    WriteText(dirs.documents / "Toolbar.icl", "old library");
+    WriteFileText(libraries / "Toolbar.icl", "new library");
+    WriteFileText(dirs.documents / "Toolbar.icl", "old library");
     auto* pane = new QWidget;
     // The pane goes while its first send waits on the question; the second, queued
     // behind it, must not run any more.
@@ -106,6 +95,6 @@ TEST(SendToThread, ClosingThePaneStopsItsSends)
     SendLibraryTo(pane, "desktop", libraries / "Toolbar.icl", "Toolbar");
     QPointer<QWidget> alive = pane;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alive; }));
-    EXPECT_EQ(Text(dirs.documents / "Toolbar.icl"), "old library");
+    EXPECT_EQ(ReadFileText(dirs.documents / "Toolbar.icl"), "old library");
     EXPECT_FALSE(std::filesystem::exists(dirs.desktop / "Shortcut to Toolbar.desktop"));
 }
