@@ -39,6 +39,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -566,6 +567,12 @@ void TfrmMain::HandleCommandLine(const QStringList& arguments)
 
 void TfrmMain::OpenHandedOver(const QStringList& arguments)
 {
+    // A modal window (a question, the wait for an outside editor) may hold an icon of
+    // the open library: the handed-over files open once it has closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, arguments] { OpenHandedOver(arguments); });
+        return;
+    }
     for (const QString& argument : arguments)
         OpenAndRefresh(argument.toStdString());
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);

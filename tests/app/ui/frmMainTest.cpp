@@ -138,6 +138,30 @@ void AnswerNextMessageBox(QMessageBox::StandardButton button, QString* text = nu
 }
 }
 
+TEST(MainWindow, FilesHandedOverWaitUntilAModalWindowCloses)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    WriteFileBytes(fixture.home / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    int iconsWhileAsked = -1;
+    QTimer::singleShot(0, [&] {
+        window->OpenHandedOver({QString::fromStdString((fixture.home / "Globe.ico").string())});
+        iconsWhileAsked = window->Commands().Library.Count();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    QMessageBox::information(window.get(), "Wait", "A modal window");
+    EXPECT_EQ(iconsWhileAsked, 3) << "the library stays while the modal window is open";
+    // Then the library opens, once the untitled one is let go without saving.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    answer.start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Commands().Library.Count() == 1; }));
+}
+
 TEST(MainWindow, HasEveryActionWithItsShortcut)
 {
     TWindowFixture fixture;
