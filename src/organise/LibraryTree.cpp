@@ -237,7 +237,9 @@ TLibNode* TLibraryTree::AddLibraryToFolder(const std::filesystem::path& fileName
         rest.remove_prefix(1);
     while (!rest.empty()) {
         std::size_t end = std::ranges::find_if(rest, IsSeparator) - rest.begin();
-        folder = FindOrCreateFolder(*folder, std::string(rest.substr(0, end)));
+        // An empty or blank piece names no folder: one could not be read back.
+        if (std::string name = Trimmed(std::string(rest.substr(0, end))); !name.empty())
+            folder = FindOrCreateFolder(*folder, name);
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return AddLibrary(folder, fileName.string());
@@ -387,14 +389,20 @@ void TLibraryTree::MigrateLegacyLists()
             auto readSection = [&](auto& self, TLegacyFolder& folder, const std::string& section, int depth) -> void {
                 if (depth > kMaxDepth)
                     Fail("The legacy library list is too deep");
+                // A damaged count ends at the entries that are there.
                 for (int i = 0, count = ini.ReadInteger(section, "LibraryCount", 0); i < count; ++i) {
                     std::string number = std::to_string(i);
+                    if (!ini.ValueExists(section, "LibraryName" + number) &&
+                        !ini.ValueExists(section, "LibraryFileName" + number))
+                        break;
                     std::string name = Trimmed(ini.ReadString(section, "LibraryName" + number, ""));
                     std::string file = Trimmed(ini.ReadString(section, "LibraryFileName" + number, ""));
                     if (!name.empty() && !file.empty())
                         folder.AddLibrary(second, {name, resolve(file)});
                 }
                 for (int i = 0, count = ini.ReadInteger(section, "FolderCount", 0); i < count; ++i) {
+                    if (!ini.ValueExists(section, "FolderName" + std::to_string(i)))
+                        break;
                     std::string name = Trimmed(ini.ReadString(section, "FolderName" + std::to_string(i), ""));
                     if (TLegacyFolder* child = name.empty() ? nullptr : folder.AddFolder(name))
                         self(self, *child, section + "-" + name, depth + 1);
@@ -512,8 +520,9 @@ std::string TLibraryTree::Rename(TLibNode* node, const std::string& newName)
         return {};
     }
     TLibListItem& item = *node->Library;
+    // The file stays in its folder and is listed once.
     std::filesystem::path target = item.FileName.parent_path() / (name + ".icl");
-    if (Exists(target))
+    if (name.find('/') != std::string::npos || name == "." || name == ".." || Exists(target) || FindLibrary(target))
         return "The icon library [" + name + ".icl] has already exists or incorrect file name";
     std::error_code error;
     std::filesystem::rename(item.FileName, target, error);

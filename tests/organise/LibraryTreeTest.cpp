@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 
 namespace {
@@ -246,6 +248,21 @@ TEST_F(LibraryTreeTest, AddLibraryToFolderFollowsTheFolderPath)
     // A relative name lies in the library folder.
     ASSERT_TRUE(tree.AddLibraryToFolder("rel.icl", ""));
     EXPECT_TRUE(tree.FindLibrary(lib / "rel.icl"));
+    // Empty and blank pieces name no folder, so the list reads back whole.
+    ASSERT_TRUE(tree.AddLibraryToFolder("/r/8.icl", "\\A\\\\ \\B"));
+    ASSERT_TRUE(tree.AddLibraryToFolder("/r/9.icl", "\\ Sp "));
+    ASSERT_TRUE(tree.Save());
+    TLibraryTree reread(home);
+    reread.Load();
+    std::vector<std::filesystem::path> before, after;
+    tree.ListLibraries(before);
+    reread.ListLibraries(after);
+    std::ranges::sort(before);
+    std::ranges::sort(after);
+    EXPECT_EQ(after, before);
+    EXPECT_NE(Outline(reread, "/r").find("  Sp\n    9 = 9.icl"), std::string::npos) << Outline(reread, "/r");
+    EXPECT_TRUE(reread.FindLibrary("/r/8.icl"));
+    EXPECT_TRUE(reread.FindLibrary("/r/9.icl"));
 }
 
 TEST_F(LibraryTreeTest, RecordLibraryOpenedCountsOnlyTheSelectedLibrary)
@@ -311,6 +328,11 @@ TEST_F(LibraryTreeTest, RenamingALibraryRenamesItsFile)
     TLibNode* gone = tree.AddLibraryToFolder(lib / "gone.icl", "");
     EXPECT_EQ(tree.Rename(node, "taken"), "The icon library [taken.icl] has already exists or incorrect file name");
     EXPECT_EQ(tree.Rename(gone, "new2"), "Rename icon library from gone.icl to new2.icl failed");
+    // The file stays in its folder, and a name listed already (its file gone) is refused.
+    for (const char* name : {"../escaped", "/tmp/abs", "..", "gone"})
+        EXPECT_EQ(tree.Rename(node, name), "The icon library [" + std::string(name) +
+                                               ".icl] has already exists or incorrect file name") << name;
+    EXPECT_TRUE(std::filesystem::exists(lib / "old.icl"));
     EXPECT_EQ(tree.Rename(node, " new "), "");
     EXPECT_FALSE(std::filesystem::exists(lib / "old.icl"));
     EXPECT_TRUE(std::filesystem::exists(lib / "new.icl"));
