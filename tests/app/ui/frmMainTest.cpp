@@ -1,4 +1,5 @@
 #include "app/ui/frmMain.h"
+#include "app/IconSaveCommands.h"
 #include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
 #include "editor/ui/frmShellEdit.h"
@@ -22,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -701,9 +703,20 @@ TEST(MainWindow, SaveAsWritesTheChosenFileOfTheSelectedIcon)
     });
     savePng->trigger();
     EXPECT_TRUE(suggested.endsWith("/Icon 1.png")) << suggested.toStdString();
-    TBytes written = ReadFileBytes(chosen);
-    EXPECT_TRUE(written.size() > 8 && written[1] == 'P' && written[2] == 'N' && written[3] == 'G');
     EXPECT_EQ(window->Commands().Library.Items(1)->Name(), "Icon 1");
+    // The picture is the selected icon's, not another's.
+    QImage written(QString::fromStdString(chosen.string()));
+    ASSERT_FALSE(written.isNull());
+    TIconIO io;
+    io.Initialize(fixture.home / "other.ini");
+    TIconSaveCommands save(io);
+    for (int index : {0, 1}) {
+        std::filesystem::path direct = fixture.home / ("direct" + std::to_string(index) + ".png");
+        ASSERT_TRUE(save.SaveIcon(window->Commands().Library, index, direct, 4, "x")) << save.LastError;
+        QImage expected(QString::fromStdString(direct.string()));
+        EXPECT_EQ(written.convertToFormat(QImage::Format_ARGB32) == expected.convertToFormat(QImage::Format_ARGB32),
+                  index == 1) << index;
+    }
 }
 
 TEST(MainWindow, PropertiesShowTheOpenLibrary)
