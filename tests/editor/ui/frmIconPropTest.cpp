@@ -271,11 +271,17 @@ TEST(IconEditor, ConvertAddsThePageOfTheChosenFormat)
     EXPECT_EQ(added.BitCount, 4);
     EXPECT_EQ(fixture.Entries().back(), "40x24, 16 Color");
     EXPECT_EQ(fixture.changes, 1);
-    // Made from the selected page: its colours, scaled, not those of the 8-bit page.
-    TBitmap source = DecodePage({fixture.icon.ImageBits(1), fixture.icon.ImageSize(1)});
-    TBitmap made = DecodePage({fixture.icon.ImageBits(2), fixture.icon.ImageSize(2)});
-    TRgba corner = source.Pixel(0, 0), madeCorner = made.Pixel(0, 0);
-    EXPECT_LT(std::abs(corner.R - madeCorner.R) + std::abs(corner.G - madeCorner.G) + std::abs(corner.B - madeCorner.B), 160);
+    // Made from the selected page, not from another: the same bytes as converting it directly.
+    auto direct = [&](int page) {
+        TQVIcon copy;
+        copy.Assign(fixture.icon);
+        EXPECT_TRUE(copy.AddConvertedImage(page, 40, 24, 4));
+        int last = copy.ImageCount() - 1;
+        return TBytes(copy.ImageBits(last), copy.ImageBits(last) + copy.ImageSize(last));
+    };
+    TBytes made(fixture.icon.ImageBits(2), fixture.icon.ImageBits(2) + fixture.icon.ImageSize(2));
+    EXPECT_EQ(made, direct(1));
+    EXPECT_NE(made, direct(0));
 }
 
 TEST(IconEditor, SavesTheSelectedPageUnderTheChosenNameAfterAskingToReplaceIt)
