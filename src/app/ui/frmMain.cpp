@@ -719,8 +719,7 @@ void TfrmMain::SelectionChanged()
     } else if (selected > 1) {
         panels_[0]->setText(QString("%1 icons selected").arg(selected));
     } else {
-        std::vector<int> indexes = items.GetSelectedIndexes();
-        TQVIcon& icon = *commands_->Library.Items(indexes.front());
+        TQVIcon& icon = *iconCommands_->FirstSelectedIcon();
         editor_->SetIcon(&icon);
         qint64 size = qint64(icon.Name().size());
         for (int page = 0; page < icon.ImageCount(); ++page)
