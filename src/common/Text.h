@@ -11,6 +11,8 @@ std::string NameFromFileBytes(std::string_view bytes);
 
 // Equal but for the letter case of ASCII letters: extensions, keys, icon names.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// Sorts before b but for the letter case of ASCII letters.
+bool LessIgnoringCase(std::string_view a, std::string_view b);
 
 // The text without white space at either end.
 std::string Trimmed(std::string_view text);

@@ -6,6 +6,7 @@
 #include "library/NamesTable.h"
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,35 +70,57 @@ std::unique_ptr<TQVIcon> ReadGroup(const TByteReader& file, const TNeResource& g
 }
 }
 
+namespace {
+struct TNeResources {
+    std::vector<TNeResource> Images, Groups;
+    std::size_t Names = 0; // the resident-name table, 0 when there is none
+};
+
+// The resource table of an NE file; none when the file is not one or the table cannot be read.
+std::optional<TNeResources> ReadResources(const TByteReader& file)
+{
+    TNeResources resources;
+    try {
+        if (file.U8At(0) != 'M' || file.U8At(1) != 'Z')
+            return std::nullopt;
+        std::size_t header = file.U32At(60);
+        if (file.U8At(header) != 'N' || file.U8At(header + 1) != 'E' || file.U32At(header + 8) != 0)
+            return std::nullopt;
+        ReadResourceTable(file, header + file.U16At(header + 36), resources.Images, resources.Groups);
+        std::uint16_t residentNames = file.U16At(header + 38);
+        resources.Names = residentNames ? header + residentNames : 0;
+    } catch (const EVexilonError&) {
+        return std::nullopt;
+    }
+    return resources;
+}
+}
+
 int ReadNeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
 {
     TByteReader file(bytes, "");
-    std::vector<TNeResource> images, groups;
-    std::size_t header = 0, names = 0;
-    try {
-        if (file.U8At(0) != 'M' || file.U8At(1) != 'Z')
-            return -1;
-        header = file.U32At(60);
-        if (file.U8At(header) != 'N' || file.U8At(header + 1) != 'E' || file.U32At(header + 8) != 0)
-            return -1;
-        ReadResourceTable(file, header + file.U16At(header + 36), images, groups);
-        std::uint16_t residentNames = file.U16At(header + 38);
-        names = residentNames ? header + residentNames : 0;
-    } catch (const EVexilonError&) {
+    std::optional<TNeResources> resources = ReadResources(file);
+    if (!resources)
         return -1;
-    }
     TImagesById imagesById;
-    for (const TNeResource& image : images)
+    for (const TNeResource& image : resources->Images)
         imagesById.emplace(image.Id, image.Offset);
     int first = list.Count();
     TPageBudget budget(bytes.size());
     TRefused refused;
-    for (const TNeResource& group : groups) {
+    for (const TNeResource& group : resources->Groups) {
         std::unique_ptr<TQVIcon> icon = ReadGroup(file, group, imagesById, budget, refused);
         if (icon->ImageCount() > 0)
             list.Add(std::move(icon));
     }
+    std::size_t names = resources->Names;
     if (names && names < bytes.size())
         ApplyNamesTable(bytes.subspan(names), list, first, 2);
     return list.Count() - first;
+}
+
+int CountNeIconGroups(std::span<const std::uint8_t> bytes)
+{
+    std::optional<TNeResources> resources = ReadResources(TByteReader(bytes, ""));
+    return resources ? int(resources->Groups.size()) : -1;
 }

@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "icon/PageBudget.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <strings.h>
@@ -23,6 +24,17 @@ public:
     }
 
     void Walk(TQVIconList& list, TPeIconsResult& result) { WalkDirectory(0, std::nullopt, 0, list, result); }
+
+    // The entries of the icon group directory, each a group, as the shell counts them.
+    int CountGroups() const
+    {
+        auto groups = RootEntry(kIconGroup);
+        if (!groups || !(groups->second & kSubdirectory))
+            return 0;
+        auto entries = Entries(groups->second & ~kSubdirectory);
+        return int(std::count_if(entries.begin(), entries.end(),
+                                 [](const TEntry& entry) { return (entry.Offset & kSubdirectory) != 0; }));
+    }
 
     std::optional<std::span<const std::uint8_t>> NamesTable()
     {
@@ -154,11 +166,10 @@ private:
     std::unordered_set<std::uint16_t> refused_; // image IDs whose page the icon refused
     TPageBudget budget_;
 };
-}
 
-TPeIconsResult ReadPeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
+// The walker over the file's resource section; throws when there is none.
+TResourceWalker ResourceWalker(const TByteReader& file)
 {
-    TByteReader file(bytes, "Not a Win32 executable file");
     if (!file.Has(0, 2) || file.U8At(0) != 'M' || file.U8At(1) != 'Z')
         Fail("Unrecognised file format");
     std::uint32_t pe = file.U32At(60);
@@ -173,14 +184,26 @@ TPeIconsResult ReadPeIcons(std::span<const std::uint8_t> bytes, TQVIconList& lis
             break;
         auto name = file.BytesAt(at, 8);
         // Over at most 8 characters, so ".rsrc" must be followed by a zero byte.
-        if (strncasecmp(reinterpret_cast<const char*>(name.data()), ".rsrc", 8) != 0)
-            continue;
-        TPeIconsResult result;
-        TResourceWalker walker(file, file.U32At(at + 20), file.U32At(at + 12));
-        walker.Walk(list, result);
-        if (auto names = walker.NamesTable())
-            result.NamesTable.assign(names->begin(), names->end());
-        return result;
+        if (strncasecmp(reinterpret_cast<const char*>(name.data()), ".rsrc", 8) == 0)
+            return TResourceWalker(file, file.U32At(at + 20), file.U32At(at + 12));
     }
     Fail("Resources of the PE file not found");
+}
+}
+
+TPeIconsResult ReadPeIcons(std::span<const std::uint8_t> bytes, TQVIconList& list)
+{
+    TByteReader file(bytes, "Not a Win32 executable file");
+    TResourceWalker walker = ResourceWalker(file);
+    TPeIconsResult result;
+    walker.Walk(list, result);
+    if (auto names = walker.NamesTable())
+        result.NamesTable.assign(names->begin(), names->end());
+    return result;
+}
+
+int CountPeIconGroups(std::span<const std::uint8_t> bytes)
+{
+    TByteReader file(bytes, "Not a Win32 executable file");
+    return ResourceWalker(file).CountGroups();
 }

@@ -16,3 +16,7 @@ struct TPeIconsResult {
 // Throws EVexilonError with the reason when the file is not a PE image or has no
 // resource section; icons appended before a failure stay in the list.
 TPeIconsResult ReadPeIcons(std::span<const std::uint8_t> file, TQVIconList& list);
+
+// The number of icon groups in the resource directory, as the shell counts a file's
+// icons: the directory alone is read, no page. Throws as ReadPeIcons does.
+int CountPeIconGroups(std::span<const std::uint8_t> file);

@@ -1,21 +1,14 @@
 #include "views/SPIconList2.h"
 
+#include "common/Text.h"
 #include "views/DragFiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <unordered_map>
 
 namespace {
 constexpr TRgba kSkyBlue{0xA6, 0xCA, 0xF0, 255};
-
-bool NameLess(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 void FillRect(TBitmap& canvas, int left, int top, int width, int height, TRgba colour)
 {
@@ -250,7 +243,7 @@ void TSPIconList2::Sort(int key)
     switch (key) {
     case 1:
         std::stable_sort(items_.begin(), items_.end(),
-                         [](const TItem& a, const TItem& b) { return NameLess(a.Icon->Name(), b.Icon->Name()); });
+                         [](const TItem& a, const TItem& b) { return LessIgnoringCase(a.Icon->Name(), b.Icon->Name()); });
         break;
     case 2:
         std::stable_sort(items_.begin(), items_.end(),

@@ -1,4 +1,6 @@
 #include "library/QVIcl.h"
+#include "common/Error.h"
+#include "library/PeResourceReader.h"
 
 #include "library/PeFixture.h"
 
@@ -93,6 +95,14 @@ TEST_F(PeResources, GroupsOfThirtyTwoAndSixtyFourBitDllsInDirectoryOrder)
         EXPECT_EQ(main.Name(), base + " 001");
         EXPECT_EQ(gap.Name(), base + " 003");
     }
+}
+
+TEST_F(PeResources, EveryGroupOfTheDirectoryCounts)
+{
+    // As the shell counts them: group 22 too, though its one image is missing.
+    for (const auto& dll : {dll32_, dll64_, named_})
+        EXPECT_EQ(CountPeIconGroups(ReadFileBytes(dll)), 4) << dll;
+    EXPECT_THROW(CountPeIconGroups(ReadFileBytes(BuildDll(dir_->Path(), "bare", "", "i686"))), EVexilonError);
 }
 
 TEST_F(PeResources, NamesTableNamesIconsAfterTheIclEntry)

@@ -1,4 +1,5 @@
 #include "library/QVIcl.h"
+#include "library/IconGroupCount.h"
 
 #include "TestSupport.h"
 
@@ -294,4 +295,36 @@ TEST(QVIcl, RealSixteenBitFilesReadOrFailCleanly)
             EXPECT_FALSE(library.LastError.empty()) << entry.path();
         }
     }
+}
+
+TEST(QVIcl, IconGroupsAreCountedFromTheResourceDirectory)
+{
+    TQVIconList three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(MakeIcon("Icon " + std::to_string(i), {MakeBmpPage(16, 16, 4, i)}));
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 8)};
+    const std::pair<TBytes, int> cases[] = {
+        {BuildIclFile(three, 739000), 3},
+        {MakeNeFile({{"", {pages[0], pages[1]}}, {"", {pages[1]}}}, {"ICL"}), 2},
+        {MakeIconFile({pages[0]}), -1},
+        {{'M', 'Z'}, -1},
+    };
+    TTempDir dir;
+    for (const auto& [bytes, count] : cases) {
+        EXPECT_EQ(CountIconGroups(bytes), count);
+        WriteFileBytes(dir / "file", bytes);
+        EXPECT_EQ(CountFileIconGroups(dir / "file"), std::max(count, 0));
+    }
+    EXPECT_EQ(CountFileIconGroups(dir / "missing"), 0);
+    std::filesystem::path corpus = CorpusDir();
+    if (corpus.empty())
+        return;
+    // A real 16-bit program: as many groups as the reader finds icons.
+    TQVIconList list;
+    TQVIcl library;
+    int count = 0;
+    ASSERT_TRUE(library.LoadFromFile(corpus / "ne" / "anim8.exe", list, count));
+    EXPECT_EQ(CountFileIconGroups(corpus / "ne" / "anim8.exe"), count);
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / "ne"))
+        EXPECT_GE(CountFileIconGroups(entry.path()), 0) << entry.path();
 }

@@ -18,6 +18,8 @@
 #include "organise/ui/frmLibProp.h"
 #include "organise/ui/frmLibs.h"
 #include "platform/SharedData.h"
+#include "tools/ui/frmFile.h"
+#include "tools/ui/frmFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
 
 #include <QAbstractEventDispatcher>
@@ -80,6 +82,8 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     CreateMenus();
     ConnectCommands();
     LoadWindowSettings();
+    if (tabs_->isTabVisible(1))
+        CreateFolderPanes();
     RegisterFileTypes(true, QCoreApplication::applicationFilePath().toStdString());
     tabs_->setCurrentIndex(0);
     // The idle update runs when the event loop is about to wait.
@@ -357,6 +361,10 @@ void TfrmMain::ConnectCommands()
     const std::pair<const char*, int> tabActions[] = {{"atView_FolderPane", 1}, {"atView_SearchPane", 2}, {"atView_FavoritePane", 3}};
     for (auto [name, tab] : tabActions)
         on(name, [this, tab = tab] { tabs_->setTabVisible(tab, !tabs_->isTabVisible(tab)); });
+    on("atView_FolderPane", [this] {
+        if (tabs_->isTabVisible(1))
+            CreateFolderPanes();
+    });
     on("atTool_Search", [this] {
         paneLeft_->show();
         tabs_->setTabVisible(2, true);
@@ -490,6 +498,22 @@ void TfrmMain::ConnectIconCommands()
         if (!shellEdit_->Command.empty())
             ShellEditWith(shellEdit_->Command);
     });
+}
+
+void TfrmMain::CreateFolderPanes()
+{
+    if (folders_)
+        return;
+    folders_ = new TfrmFolder;
+    tabPages_[1]->layout()->addWidget(folders_);
+    files_ = new TfrmFile(config_, io_, *this);
+    auto* layout = new QVBoxLayout(paneFiles_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(files_);
+    files_->OnExtractFile = [this](const std::filesystem::path& file) {
+        AddFiles({QString::fromStdString(file.string())}, grid_);
+    };
+    folders_->OnFolderChosen = [this](const QString& folder) { files_->SetFolder(folder); };
 }
 
 void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
@@ -736,7 +760,8 @@ void TfrmMain::UpdateIdle()
     TSPIconList2& items = commands_->Items;
     bool modified = commands_->IsLibraryModified();
     int count = commands_->Library.Count();
-    bool editing = grid_->IsEditing() || favoritesGrid_->IsEditing() || libs_->IsEditing();
+    bool editing = grid_->IsEditing() || favoritesGrid_->IsEditing() || libs_->IsEditing() ||
+                   (files_ && files_->IsEditingFolder());
     QKeySequence del = editing ? QKeySequence() : QKeySequence(Qt::Key_Delete);
     for (QAction* action : {actions_["atIcon_Delete"], actions_["atFav_Delete"], libs_->Action("atLib_Delete")})
         if (action->shortcut() != del)

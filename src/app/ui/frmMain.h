@@ -25,6 +25,8 @@ class QToolButton;
 class TfrmIconProp;
 class TIconShellEdit;
 class TfrmLibs;
+class TfrmFile;
+class TfrmFolder;
 
 class TfrmMain : public QMainWindow, public TLibraryPrompts {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     QComboBox* Formats() const { return formats_; }
     TfrmIconProp* Editor() const { return editor_; }
     TfrmLibs* LibraryPane() const { return libs_; }
+    // The Folders tab's panes; none until the tab was first shown.
+    TfrmFolder* FolderPane() const { return folders_; }
+    TfrmFile* FilePane() const { return files_; }
 
     // Opens the command line's files in order (an SPL file first waits for the window).
     void HandleCommandLine(const QStringList& arguments);
@@ -86,6 +91,7 @@ private:
     void CreateLayout();
     void ConnectCommands();
     void ConnectIconCommands();
+    void CreateFolderPanes();
     void UpdateIconActions();
     void SelectionChanged();
     void RebuildFormatList();
@@ -115,6 +121,8 @@ private:
     QWidget* panePreview_ = nullptr;
     TfrmIconProp* editor_ = nullptr;
     TfrmLibs* libs_ = nullptr;
+    TfrmFolder* folders_ = nullptr;
+    TfrmFile* files_ = nullptr;
     bool libraryPaneLoaded_ = false; // its load is on its way
     QWidget* paneFiles_ = nullptr;
     QSplitter* splitter_ = nullptr;
