@@ -910,6 +910,8 @@ void TfrmMain::SaveWindowSettings()
     config_.SetInteger("IconView", "ViewMode", commands_->Items.GetViewMode() & 0x7F);
     config_.SetInteger("IconView", "BackColor", int(commands_->Items.BackColor()));
     shellEdit_->Save();
+    if (files_)
+        files_->SaveSettings();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

@@ -118,9 +118,13 @@ TfrmFile::TfrmFile(TConfig& config, const TIconIO& io, TLibraryPrompts& prompts,
 
 TfrmFile::~TfrmFile()
 {
+    StopScan();
+}
+
+void TfrmFile::SaveSettings()
+{
     config_.SetInteger(kSection, "Filter", filter_);
     history_.Save(config_, kSection, "HistFolder");
-    StopScan();
 }
 
 bool TfrmFile::IsEditingFolder() const

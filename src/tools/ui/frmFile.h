@@ -28,8 +28,10 @@ class TfrmFile : public QWidget {
 public:
     // io gives the extension lists of the filters; prompts shows the pane's message.
     TfrmFile(TConfig& config, const TIconIO& io, TLibraryPrompts& prompts, QWidget* parent = nullptr);
-    // Writes the settings, then stops a running scan and waits for it.
+    // Stops a running scan and waits for it.
     ~TfrmFile() override;
+    // The filter and the folder history into the settings, with the window's at close.
+    void SaveSettings();
 
     QAction* atExtract = nullptr;
     QAction* atSelectAll = nullptr;

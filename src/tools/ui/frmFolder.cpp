@@ -2,16 +2,23 @@
 
 #include <QDir>
 #include <QFileSystemModel>
-#include <QHeaderView>
-#include <QTreeView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+
+void TFolderTreeView::keyPressEvent(QKeyEvent* event)
+{
+    QModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    if (currentIndex() != before)
+        emit FolderChosen(currentIndex());
+}
 
 TfrmFolder::TfrmFolder(QWidget* parent) : QWidget(parent)
 {
     model_ = new QFileSystemModel(this);
     model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     model_->setRootPath(QDir::rootPath());
-    tvFolders = new QTreeView;
+    tvFolders = new TFolderTreeView;
     tvFolders->setModel(model_);
     tvFolders->setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column)
@@ -21,10 +28,8 @@ TfrmFolder::TfrmFolder(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFolders);
     Reveal(QDir::homePath());
-    connect(tvFolders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && OnFolderChosen)
-            OnFolderChosen(model_->filePath(current));
-    });
+    connect(tvFolders, &QTreeView::clicked, this, &TfrmFolder::Choose);
+    connect(tvFolders, &TFolderTreeView::FolderChosen, this, &TfrmFolder::Choose);
 }
 
 void TfrmFolder::Reveal(const QString& folder)
@@ -35,8 +40,16 @@ void TfrmFolder::Reveal(const QString& folder)
     tvFolders->scrollTo(index);
 }
 
+void TfrmFolder::Choose(const QModelIndex& index)
+{
+    if (index.isValid() && OnFolderChosen)
+        OnFolderChosen(model_->filePath(index));
+}
+
 void TfrmFolder::ChooseFolder(const QString& folder)
 {
     Reveal(folder);
-    tvFolders->setCurrentIndex(model_->index(folder));
+    QModelIndex index = model_->index(folder);
+    tvFolders->setCurrentIndex(index);
+    Choose(index);
 }

@@ -1,29 +1,44 @@
 #pragma once
 // TfrmFolder: the folder tree of the Folders tab, from the root of the file system
 // down, opened at the user's home. Choosing a folder hands its path on.
+#include <QTreeView>
 #include <QWidget>
 
 #include <functional>
 
 class QFileSystemModel;
-class QTreeView;
+
+// The tree control. The model moves its current node by itself while it loads and
+// follows changes on disk, so only the user's clicks and keys choose a folder.
+class TFolderTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    using QTreeView::QTreeView;
+
+signals:
+    void FolderChosen(const QModelIndex& index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 class TfrmFolder : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmFolder(QWidget* parent = nullptr);
 
-    QTreeView* tvFolders = nullptr;
+    TFolderTreeView* tvFolders = nullptr;
     QFileSystemModel* Model() const { return model_; }
 
     // The folder the user chose.
     std::function<void(const QString& folder)> OnFolderChosen;
-    // Opens the tree down to the folder and makes it the chosen one.
+    // Opens the tree down to the folder and chooses it, as a click on it does.
     void ChooseFolder(const QString& folder);
 
 private:
     // Opens the folder's ancestors and brings it into view.
     void Reveal(const QString& folder);
+    void Choose(const QModelIndex& index);
 
     QFileSystemModel* model_ = nullptr;
 };

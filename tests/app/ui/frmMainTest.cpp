@@ -10,6 +10,8 @@
 #include "organise/ui/frmLibs.h"
 #include "app/ui/frmSaveLibrary.h"
 #include "platform/SharedData.h"
+#include "tools/ui/frmFile.h"
+#include "tools/ui/frmFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
 
 #include "TestSupport.h"
@@ -22,7 +24,9 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
+#include <QTreeWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -197,6 +201,118 @@ TEST(MainWindow, CaptionAndStatusFollowTheLibrary)
     EXPECT_EQ(window->Formats()->count(), 2);
     EXPECT_EQ(window->Formats()->itemText(0), "16x16, 16 Color");
 
+}
+
+TEST(MainWindow, TheFoldersTabExtractsTheTickedFilesIntoTheLibrary)
+{
+    TWindowFixture fixture;
+    auto window = fixture.Open();
+    TTempDir folder;
+    WriteFileBytes(folder / "globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 8, 1)}));
+    TQVIconList two;
+    for (int i = 0; i < 2; ++i) {
+        two.Add(std::make_unique<TQVIcon>());
+        two.Items(i)->AddImage(MakeBmpPage(32, 32, 4, 5 + i));
+        two.Items(i)->SetName("Tool " + std::to_string(i));
+    }
+    WriteFileBytes(folder / "tools.icl", BuildIclFile(two, 739000));
+    WriteFileBytes(folder / "readme.unknown", {'x'});
+    window->resize(900, 600);
+    window->NavigationTabs()->setCurrentIndex(1);
+    window->UpdateIdle();
+    TfrmFile* files = window->FilePane();
+    ASSERT_TRUE(files && window->FolderPane());
+    EXPECT_TRUE(files->isVisible());
+    // Choosing the folder in the tree lists its files in the pane above the grid.
+    window->FolderPane()->ChooseFolder(QString::fromStdString(folder.Path().string()));
+    EXPECT_EQ(files->Folder().toStdString(), folder.Path().string());
+    ASSERT_TRUE(QTest::qWaitFor([files] { return !files->IsScanning(); }, 30000));
+    ASSERT_EQ(files->lvFiles->topLevelItemCount(), 2);
+    EXPECT_EQ(files->lvFiles->topLevelItem(1)->text(2), "2");
+
+    QString shown;
+    AnswerNextMessageBox(QMessageBox::Ok, &shown);
+    files->atExtract->trigger();
+    EXPECT_EQ(shown, "Please select files at first");
+    EXPECT_EQ(window->Commands().Library.Count(), 0);
+    for (int row = 0; row < 2; ++row)
+        QTest::mouseClick(files->lvFiles->viewport(), Qt::LeftButton, {},
+                          files->lvFiles->visualItemRect(files->lvFiles->topLevelItem(row)).center());
+    files->atExtract->trigger();
+    // The library gains what importing the two files one after the other gives.
+    TIconIO io;
+    io.Initialize(folder / "options.ini");
+    TQVIconList direct;
+    int count = 0;
+    ASSERT_TRUE(io.ImportFile(direct, folder / "globe.ico", count));
+    ASSERT_TRUE(io.ImportFile(direct, folder / "tools.icl", count));
+    const TQVIconList& library = window->Commands().Library;
+    ASSERT_EQ(library.Count(), 3);
+    ASSERT_EQ(window->Commands().Items.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(library.Items(i)->Name(), direct.Items(i)->Name());
+        ASSERT_EQ(library.Items(i)->ImageCount(), direct.Items(i)->ImageCount());
+        for (int page = 0; page < direct.Items(i)->ImageCount(); ++page)
+            EXPECT_EQ(TBytes(library.Items(i)->ImageBits(page), library.Items(i)->ImageBits(page) + library.Items(i)->ImageSize(page)),
+                      TBytes(direct.Items(i)->ImageBits(page), direct.Items(i)->ImageBits(page) + direct.Items(i)->ImageSize(page)));
+    }
+    if (QByteArray shots = qgetenv("VEXILON_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        window->UpdateIdle();
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(shots) + "/main-window-folders-tab.png"));
+    }
+    // The file pane belongs to the Folders tab alone.
+    window->NavigationTabs()->setCurrentIndex(0);
+    window->UpdateIdle();
+    EXPECT_FALSE(files->isVisible());
+}
+
+TEST(MainWindow, TheFolderPanesComeWithTheFirstShowOfTheirTab)
+{
+    TWindowFixture fixture;
+    std::ofstream(fixture.home / "VexilonPro.ini") << "[Pictavo_MainForm]\nFolderPane=0\n";
+    auto window = fixture.Open();
+    EXPECT_FALSE(window->FilePane());
+    EXPECT_FALSE(window->FolderPane());
+    window->Action("atView_FolderPane")->trigger();
+    TfrmFile* files = window->FilePane();
+    ASSERT_TRUE(files && window->FolderPane());
+    window->Action("atView_FolderPane")->trigger();
+    window->Action("atView_FolderPane")->trigger();
+    EXPECT_EQ(window->FilePane(), files);
+    // Del reaches the folder box while it has the focus.
+    QApplication::setActiveWindow(window.get());
+    window->NavigationTabs()->setCurrentIndex(1);
+    window->UpdateIdle();
+    files->combFolder->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([files] { return files->IsEditingFolder(); }));
+    window->UpdateIdle();
+    EXPECT_TRUE(window->Action("atIcon_Delete")->shortcut().isEmpty());
+    window->MainGrid()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([files] { return !files->IsEditingFolder(); }));
+    window->UpdateIdle();
+    EXPECT_EQ(window->Action("atIcon_Delete")->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // A click on a folder of the tree lists that folder.
+    TTempDir folder;
+    std::filesystem::create_directories(folder / "inner");
+    WriteFileBytes(folder / "inner" / "a.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    TfrmFolder* tree = window->FolderPane();
+    tree->ChooseFolder(QString::fromStdString(folder.Path().string()));
+    // The model loads on its own thread, and other programs change the temporary folder meanwhile.
+    QString innerPath = QString::fromStdString((folder / "inner").string());
+    tree->tvFolders->expand(tree->Model()->index(QString::fromStdString(folder.Path().string())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->Model()->index(innerPath).isValid(); }));
+    QPersistentModelIndex inner = tree->Model()->index(innerPath);
+    tree->tvFolders->scrollTo(inner);
+    QTest::mouseClick(tree->tvFolders->viewport(), Qt::LeftButton, {}, tree->tvFolders->visualRect(inner).center());
+    EXPECT_EQ(files->Folder().toStdString(), (folder / "inner").string());
+    ASSERT_TRUE(QTest::qWaitFor([files] { return !files->IsScanning(); }, 30000));
+    EXPECT_EQ(files->lvFiles->topLevelItemCount(), 1);
+    // The pane's folder history goes with the window's settings.
+    window->SaveWindowSettings();
+    EXPECT_EQ(fixture.config->GetString("FileForm", "HistFolder1"), (folder / "inner").string());
+    EXPECT_EQ(fixture.config->GetString("FileForm", "HistFolder2"), folder.Path().string());
 }
 
 TEST(MainWindow, ALibraryOpensUnderItsName)

@@ -213,6 +213,7 @@ TEST_F(FilePane, FilterAndTenNewestFoldersComeBackInTheNextRun)
     QStringList expected;
     for (int i = 12; i >= 3; --i)
         expected << QString::fromStdString((dir / ("folder" + std::to_string(i))).string());
+    pane->SaveSettings();
     pane.reset();
     ASSERT_TRUE(config.Save());
 
