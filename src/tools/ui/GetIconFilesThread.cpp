@@ -26,8 +26,11 @@ void TGetIconFilesThread::run()
         [this, &types](const std::filesystem::path& file) {
             QString path = QFile::decodeName(file.c_str());
             QMimeType type = types.mimeTypeForFile(path);
-            TIconFileRow row{QFile::decodeName(file.filename().c_str()), type.comment(), type.name(),
-                             ShownIconCount(file)};
+            // A type the desktop does not know is named after the extension.
+            QString typeName = type.isDefault() || type.comment().isEmpty()
+                                   ? QFile::decodeName(file.extension().c_str()).mid(1).toUpper() + " File"
+                                   : type.comment();
+            TIconFileRow row{QFile::decodeName(file.filename().c_str()), typeName, type.name(), ShownIconCount(file)};
             // Queued to the pane's thread; dropped there when the pane has gone.
             QMetaObject::invokeMethod(pane_, [pane = pane_, scan = scan_, row] { pane->AddRow(scan, row); },
                                       Qt::QueuedConnection);

@@ -3,14 +3,28 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 void TFolderTreeView::keyPressEvent(QKeyEvent* event)
 {
+    emit Touched();
     QModelIndex before = currentIndex();
     QTreeView::keyPressEvent(event);
     if (currentIndex() != before)
         emit FolderChosen(currentIndex());
+}
+
+void TFolderTreeView::mousePressEvent(QMouseEvent* event)
+{
+    emit Touched();
+    QTreeView::mousePressEvent(event);
+}
+
+void TFolderTreeView::wheelEvent(QWheelEvent* event)
+{
+    emit Touched();
+    QTreeView::wheelEvent(event);
 }
 
 TfrmFolder::TfrmFolder(QWidget* parent) : QWidget(parent)
@@ -27,17 +41,30 @@ TfrmFolder::TfrmFolder(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tvFolders);
-    Reveal(QDir::homePath());
+    auto again = [this] {
+        if (!revealing_.isEmpty())
+            Reveal(revealing_, current_);
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, again);
+    connect(model_, &QFileSystemModel::layoutChanged, this, again);
+    auto release = [this] { revealing_.clear(); };
+    connect(tvFolders, &TFolderTreeView::Touched, this, release);
+    connect(tvFolders->verticalScrollBar(), &QScrollBar::sliderPressed, this, release);
+    Reveal(QDir::homePath(), false);
     connect(tvFolders, &QTreeView::clicked, this, &TfrmFolder::Choose);
     connect(tvFolders, &TFolderTreeView::FolderChosen, this, &TfrmFolder::Choose);
 }
 
-void TfrmFolder::Reveal(const QString& folder)
+void TfrmFolder::Reveal(const QString& folder, bool current)
 {
+    revealing_ = folder;
+    current_ = current;
     QModelIndex index = model_->index(folder);
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         tvFolders->expand(parent);
-    tvFolders->scrollTo(index);
+    if (current && tvFolders->currentIndex() != index)
+        tvFolders->setCurrentIndex(index);
+    tvFolders->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TfrmFolder::Choose(const QModelIndex& index)
@@ -48,8 +75,6 @@ void TfrmFolder::Choose(const QModelIndex& index)
 
 void TfrmFolder::ChooseFolder(const QString& folder)
 {
-    Reveal(folder);
-    QModelIndex index = model_->index(folder);
-    tvFolders->setCurrentIndex(index);
-    Choose(index);
+    Reveal(folder, true);
+    Choose(model_->index(folder));
 }

@@ -17,9 +17,13 @@ public:
 
 signals:
     void FolderChosen(const QModelIndex& index);
+    // The user clicked, scrolled or pressed a key in the tree.
+    void Touched();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 class TfrmFolder : public QWidget {
@@ -36,9 +40,13 @@ public:
     void ChooseFolder(const QString& folder);
 
 private:
-    // Opens the folder's ancestors and brings it into view.
-    void Reveal(const QString& folder);
+    // Opens the folder's ancestors, brings it into view and, with current, makes it the
+    // current node; again whenever the model has loaded or sorted more (which can move
+    // the current node), until the user takes the tree over.
+    void Reveal(const QString& folder, bool current);
     void Choose(const QModelIndex& index);
 
     QFileSystemModel* model_ = nullptr;
+    QString revealing_;
+    bool current_ = false;
 };

@@ -228,6 +228,9 @@ TEST(MainWindow, TheFoldersTabExtractsTheTickedFilesIntoTheLibrary)
     EXPECT_EQ(files->Folder().toStdString(), folder.Path().string());
     ASSERT_TRUE(QTest::qWaitFor([files] { return !files->IsScanning(); }, 30000));
     ASSERT_EQ(files->lvFiles->topLevelItemCount(), 2);
+    // The tree shows the chosen folder as its current one, though it went on loading.
+    EXPECT_EQ(window->FolderPane()->Model()->filePath(window->FolderPane()->tvFolders->currentIndex()).toStdString(),
+              folder.Path().string());
     EXPECT_EQ(files->lvFiles->topLevelItem(1)->text(2), "2");
 
     QString shown;

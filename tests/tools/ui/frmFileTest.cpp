@@ -109,6 +109,7 @@ TEST_F(FilePane, EachFilterListsItsFilesWithTheirIconCounts)
         ASSERT_TRUE(QTest::qWaitFor([this] { return !pane->IsScanning(); }, 30000));
         EXPECT_EQ(Rows(), rows) << filter;
         QTreeWidgetItem* first = pane->lvFiles->topLevelItem(0);
+        EXPECT_FALSE(first->text(1).isEmpty()) << "the type name";
         EXPECT_FALSE(first->icon(0).isNull());
         EXPECT_EQ(first->checkState(0), Qt::Unchecked);
         EXPECT_TRUE(pane->atExtract->isEnabled());
