@@ -120,8 +120,11 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
                 }
             }
         }
+        StepsDone = 0;
+        StepsTotal = int(jobs.size());
         std::size_t failed = RunInParallel(jobs.size(), [&](std::size_t i) {
             ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path);
+            StepsDone.fetch_add(1, std::memory_order_relaxed);
         }, LastError);
         if (failed == jobs.size()) {
             count = int(selection.size());
