@@ -26,7 +26,10 @@
 namespace {
 const char* const kSection = "Camera";
 
-QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
+QString FromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
 std::filesystem::path ToPath(const QString& text) { return QFile::encodeName(text).toStdString(); }
 }
 

@@ -423,7 +423,7 @@ TEST(MainWindow, IconCommandsAreEnabledByTheSelectionAndTheClipboard)
                  &enabled, "icon-menu");
     EXPECT_EQ(enabled, (QStringList{"atIcon_Properties", "atIcon_Transparent", "atIcon_Delete", "atIcon_Rename",
                                     "atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG",
-                                    "atIcon_AddFav"}));
+                                    "atTool_Export", "atIcon_AddFav"}));
 }
 
 TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
@@ -537,8 +537,8 @@ TEST(MainWindow, FavouritesAndTheLibraryExchangeCopies)
     MenuOpenedBy([&] { QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
                  &enabled, "favorites-menu");
     EXPECT_EQ(enabled, (QStringList{"atFav_Clear", "atFav_Clean", "atFav_Delete", "atFav_Rename", "atFav_SaveBMP",
-                                    "atFav_SaveICO", "atFav_SavePNG", "atFav_SaveJPG", "atIcon_CopyFavto",
-                                    "atFav_SelectAll", "atFav_InvertSelect"}));
+                                    "atFav_SaveICO", "atFav_SavePNG", "atFav_SaveJPG", "atFav_Export",
+                                    "atIcon_CopyFavto", "atFav_SelectAll", "atFav_InvertSelect"}));
     EXPECT_EQ(window->Action("atIcon_CopyFavto")->text(), "Copy icons to Untitled");
     window->Action("atIcon_CopyFavto")->trigger();
     EXPECT_EQ(items.Count(), 104);

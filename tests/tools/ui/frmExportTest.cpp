@@ -345,9 +345,10 @@ TEST(ExportDialog, ExportsMoreThanSixteenThousandIconsIntoOneLibrary)
 
 TEST(GraphicsOptions, EachKindShowsItsOwnChoice)
 {
-    const std::tuple<int, QString, QString> kinds[] = {{TfrmPlugInOpt::kJpeg, "JPEG Export Options", "JPEG"},
-                                                       {TfrmPlugInOpt::kPnm, "PBM/PGM/PPM Export Options", "PBM/PGM/PPM"},
-                                                       {TfrmPlugInOpt::kTiff, "TIF Export Options", "TIF"}};
+    const std::tuple<int, QString, QString> kinds[] = {
+        {TfrmPlugInOpt::kJpeg, "JPEG Export Options", "JPEG"},
+        {TfrmPlugInOpt::kPnm, "PBM/PGM/PPM Export Options", "PBM/PGM/PPM"},
+        {TfrmPlugInOpt::kTiff, "TIF Export Options", "TIF"}};
     for (const auto& [kind, caption, tab] : kinds) {
         TfrmPlugInOpt dialog(kind);
         EXPECT_EQ(dialog.windowTitle(), caption);
