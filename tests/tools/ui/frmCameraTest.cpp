@@ -148,7 +148,7 @@ TEST(CameraDialog, TheMainWindowHandsOverTheGridAsItIsDrawn)
     window.show();
     QAction* camera = window.Action("atTool_Camera");
     EXPECT_EQ(camera->shortcut(), QKeySequence("Ctrl+Shift+C"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.MainGrid()->HasPainted(); }));
     window.UpdateIdle();
     EXPECT_FALSE(camera->isEnabled()); // no icons
     TLibraryCommands& commands = window.Commands();
@@ -157,7 +157,6 @@ TEST(CameraDialog, TheMainWindowHandsOverTheGridAsItIsDrawn)
     commands.Library.Add(std::move(icon));
     commands.Items.AddItems(0, 0);
     window.RefreshView(true, true);
-    QTest::qWait(50);
     window.UpdateIdle();
     ASSERT_TRUE(camera->isEnabled());
     QSize shown;
@@ -172,6 +171,6 @@ TEST(CameraDialog, TheMainWindowHandsOverTheGridAsItIsDrawn)
         }
     });
     camera->trigger();
-    EXPECT_EQ(shown, window.MainGrid()->viewport()->size());
+    EXPECT_EQ(shown, expected.size());
     EXPECT_TRUE(same);
 }
