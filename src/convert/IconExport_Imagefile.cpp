@@ -29,17 +29,6 @@ bool KeepsAlpha(std::string_view extension)
 {
     return extension == "PNG" || extension == "TIF" || extension == "TGA";
 }
-
-TPixelFormat PixelFormatOfIndex(int index)
-{
-    switch (index) {
-    case 0: return TPixelFormat::pf1bit;
-    case 2: return TPixelFormat::pf4bit;
-    case 3: return TPixelFormat::pf8bit;
-    case 4: return TPixelFormat::pf16bit;
-    default: return TPixelFormat::pf24bit;
-    }
-}
 }
 
 TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
@@ -89,7 +78,7 @@ void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, i
         int index = DepthIndex(drawnBits);
         if (index < 0 || !(depths & (1u << index)))
             index = defaultIndex;
-        bitmap.SetPixelFormat(PixelFormatOfIndex(index));
+        bitmap.SetPixelFormat(PixelFormatOfDepthIndex(index));
     }
     SetSaveOptions(bitmap);
     if (!bitmap.SaveToFile(Extension, path))
