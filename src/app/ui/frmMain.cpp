@@ -19,6 +19,7 @@
 #include "organise/ui/frmLibs.h"
 #include "platform/SharedData.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "html/ui/frmHTML.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -383,6 +384,7 @@ void TfrmMain::ConnectCommands()
         ExecuteSearchLibraries(this, config_, libs_->Tree().FolderPaths(), std::move(tree));
     });
     on("atFile_Properties", [this] { ShowLibraryProperties(this, commands_->Library, commands_->FileName()); });
+    on("atTool_HTMLGen", [this] { ShowHtmlGenerator(this, config_, commands_->Items, commands_->FileName(), openUrl_); });
     for (int tag = 1; tag <= 4; ++tag) {
         QString extension = QString(SaveAsFormat(tag).Extension).toUpper();
         QAction* save = actions_["atTool_Save" + extension];
@@ -780,6 +782,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atTool_HTMLGen"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Clean"], commands_->Favorites.Count() > 1);
     SetIfChanged(actions_["atFav_SelectAll"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atFav_InvertSelect"], commands_->FavoriteItems.Count() > 0);
