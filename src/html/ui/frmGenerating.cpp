@@ -77,6 +77,8 @@ void TfrmGenerating::JobEnded()
 {
     if (job_->Succeeded)
         QDialog::accept();
+    else
+        adjustSize(); // the whole reason in view
 }
 
 void TfrmGenerating::reject()
