@@ -232,6 +232,7 @@ TEST(HtmlGeneratorDialog, WritesTheGalleryAndOpensItsFirstPage)
         QTimer::singleShot(0, [&] {
             if (auto* progress = qobject_cast<TfrmGenerating*>(QApplication::activeModalWidget())) {
                 progressTitle = progress->windowTitle();
+                QTest::qWaitFor([&] { return !progress->lbStatus->text().isEmpty(); }, 5000);
                 SaveShot(progress->grab(), "html-generating.png");
             }
         });
@@ -283,4 +284,23 @@ TEST(HtmlGeneratorDialog, WritesTheGalleryAndOpensItsFirstPage)
     EXPECT_EQ(meter, 100);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(ReadFileText(dir / "file"), "x");
+}
+
+// "&Cancel" stops the job, waits for it and closes; what the job wrote is gone.
+TEST(HtmlGeneratorDialog, CancelLeavesNoGalleryBehind)
+{
+    TTempDir dir;
+    TGrid grid(2000);
+    THtmlGalleryOptions options;
+    options.Folder = dir / "out";
+    options.Title = "Big";
+    TfrmGenerating progress(grid.items, options);
+    EXPECT_EQ(progress.btnCancel->text(), "&Cancel");
+    progress.show(); // starts the job
+    progress.btnCancel->click();
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(progress.result(), QDialog::Rejected);
+    EXPECT_FALSE(progress.Succeeded());
+    EXPECT_TRUE(progress.FirstPage().empty());
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
