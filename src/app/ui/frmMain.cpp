@@ -21,6 +21,7 @@
 #include "tools/ui/frmCamera.h"
 #include "tools/ui/frmExport.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "html/ui/frmHTML.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -391,6 +392,7 @@ void TfrmMain::ConnectCommands()
     });
     on("atFav_Export", [this] { ExecuteExport(this, config_, commands_->FavoriteItems, "Favorite"); });
     on("atTool_Camera", [this] { ExecuteCamera(this, config_, grid_->Picture(), commands_->FileName(), openUrl_); });
+    on("atTool_HTMLGen", [this] { ShowHtmlGenerator(this, config_, commands_->Items, commands_->FileName(), openUrl_); });
     for (int tag = 1; tag <= 4; ++tag) {
         QString extension = QString(SaveAsFormat(tag).Extension).toUpper();
         QAction* save = actions_["atTool_Save" + extension];
@@ -791,6 +793,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atTool_Camera"], grid_->HasPainted() && items.Count() > 0);
+    SetIfChanged(actions_["atTool_HTMLGen"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Clean"], commands_->Favorites.Count() > 1);
     SetIfChanged(actions_["atFav_SelectAll"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atFav_InvertSelect"], commands_->FavoriteItems.Count() > 0);

@@ -11,6 +11,7 @@
 #include "app/ui/frmSaveLibrary.h"
 #include "platform/SharedData.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
 
@@ -30,6 +31,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -1110,4 +1112,26 @@ TEST(MainWindow, AbortingTheWaitLeavesTheIconAsItWasWhateverTheEditorSavesLater)
     // The editor could still save into its file.
     EXPECT_EQ(ReadFileBytes(editor.EditedFile()), ReadFileBytes(editor.dir / "edited.ico"));
     std::filesystem::remove_all(editor.EditedFile().parent_path());
+}
+
+TEST(MainWindow, TheHtmlGeneratorWorksOnTheGridsIcons)
+{
+    TWindowFixture empty;
+    EXPECT_FALSE(empty.Open()->Action("atTool_HTMLGen")->isEnabled());
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    window->Commands().Items.SetSelected(2, true);
+    window->UpdateIdle();
+    QAction* generator = window->Action("atTool_HTMLGen");
+    ASSERT_TRUE(generator->isEnabled());
+    EXPECT_EQ(generator->shortcut(), QKeySequence("Ctrl+Shift+H"));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<TfrmHTML*>(QApplication::activeModalWidget())) {
+            shown << dialog->rbtnAll->text() << dialog->rbtnSelect->text() << dialog->editTitle->text();
+            dialog->reject();
+        }
+    });
+    generator->trigger();
+    EXPECT_EQ(shown, (QStringList{"All (3)", "Selected (1)", "Untitled"}));
 }
