@@ -274,6 +274,20 @@ TEST(ExportDialog, MissingChoicesAreToldAndCloseTheDialog)
     dialog.OkButton->click();
     EXPECT_EQ(messages.texts, QStringList{"You must select a target format"});
     EXPECT_FALSE(dialog.isVisible());
+
+    // A failing export tells the exporter's reason and closes too.
+    WriteFileBytes(home / "file", {1});
+    TfrmExport failing(config, icons.items, "Untitled");
+    failing.show();
+    ChooseFormat(failing, "BMP");
+    failing.TargetEdit->setText(QString::fromStdString((home / "file").string()));
+    TMessages told;
+    failing.OkButton->click();
+    ASSERT_EQ(told.texts.size(), 1);
+    EXPECT_FALSE(told.texts[0].isEmpty());
+    EXPECT_FALSE(told.texts[0].startsWith("Export ")) << told.texts[0].toStdString();
+    EXPECT_FALSE(failing.isVisible());
+    EXPECT_EQ(failing.result(), QDialog::Rejected);
 }
 
 // A folder exported to goes on top of the history unless it is there already; the
