@@ -151,15 +151,14 @@ TfrmExport::TfrmExport(TConfig& config, TSPIconList2& items, const std::string& 
     history_.Load(config_);
     for (const std::string& folder : history_.Folders)
         History->addItem(FromPath(folder));
-    std::error_code error;
-    std::string current = CutText(std::filesystem::current_path(error).string());
     if (!history_.LastFolder.empty()) {
         targetFolder_ = history_.LastFolder;
     } else if (!history_.Folders.empty()) {
         targetFolder_ = history_.Folders.front();
         History->setCurrentRow(0);
     } else {
-        targetFolder_ = current;
+        std::error_code error;
+        targetFolder_ = CutText(std::filesystem::current_path(error).string());
     }
     TargetEdit->setText(FromPath(targetFolder_));
     if (!formats_.empty()) {

@@ -141,6 +141,8 @@ TEST(ExportDialog, RangeButtonsFollowTheSelection)
         EXPECT_EQ(dialog.RangeUnselected->isEnabled(), c.unselectedEnabled);
         EXPECT_TRUE((dialog.*c.checked)->isChecked());
         EXPECT_TRUE(dialog.SizeButtons.front()->isChecked());
+        // Without a history the target is the current folder.
+        EXPECT_EQ(dialog.TargetEdit->text().toStdString(), fs::current_path().string());
     }
 }
 
