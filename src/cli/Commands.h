@@ -23,6 +23,10 @@ struct TExtractOptions {
 int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
                std::ostream& err);
 
+// vxicon gallery [-o DIR] [-t TITLE] [-f EXT] [-s WxH] [--cols N] [--rows N] FILE...: a
+// picture per icon of the files and pages that show them; prints the pages written.
+int RunGallery(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
 // The plug-ins, with their options in the settings file of the program home.
 TIconIO& CommandLineIconIO();
 

@@ -25,6 +25,12 @@ Commands:
                               ico; also icl, bmp, png, jpg, tif, ...): every page, or
                               with -s the icon drawn at that one size
   pack OUT.icl FILE...        write all icons of the files, in order, as one library
+  gallery [-o DIR] [-t TITLE] [-f EXT] [-s WxH] [--cols N] [--rows N] FILE...
+                              write an HTML gallery of the files' icons into DIR
+                              (default: the current folder): a picture per icon
+                              in format EXT (default png) of the page nearest WxH
+                              (default 32x32), and pages of N x N cells (default
+                              8x8) titled TITLE (default: the first file's name)
   formats                     list the picture formats: extensions, description,
                               whether they are read and written
   --help                      show this text
@@ -79,6 +85,8 @@ int main(int argc, char** argv)
         int status = RunExtract(options, rest, std::cout, std::cerr);
         return status == 2 ? UsageError("no exporter for '" + options.Extension + "'") : status;
     }
+    if (command == "gallery")
+        return RunGallery(rest, std::cout, std::cerr);
     if (command == "formats")
         return RunFormats(std::cout);
     if (command == "pack") {

@@ -93,3 +93,11 @@ std::string Trimmed(std::string_view text)
 }
 
 bool IsBlank(std::string_view text) { return Trimmed(text).empty(); }
+
+std::string XmlEscaped(std::string_view text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return escaped;
+}

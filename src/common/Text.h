@@ -18,3 +18,6 @@ bool LessIgnoringCase(std::string_view a, std::string_view b);
 std::string Trimmed(std::string_view text);
 // Nothing but white space (or nothing at all).
 bool IsBlank(std::string_view text);
+
+// The text with &, <, > and " as entities, for XML and HTML text and attribute values.
+std::string XmlEscaped(std::string_view text);

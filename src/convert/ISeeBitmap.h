@@ -18,7 +18,7 @@ class TISeeBitmap : public TBitmap {
 public:
     int JpegQuality = 75;
     std::uint8_t PnmStoredType = 0; // 0 binary, 1 plain text
-    std::uint8_t TiffCompress = 0;  // 0 none, 1 LZW, 2 PackBits, 3 Deflate
+    std::uint8_t TiffCompress = 0;  // 0 none, 1 LZW, 2 PackBits, 3 Deflate, 4 JPEG
     std::string ErrorText;
     int LoadedBitCount = 0; // the depth of the picture last loaded
     int ImageType = 0, ImageFormat = 0, Compression = 0;

@@ -2,6 +2,7 @@
 // TIconExport: the base of the exporter plug-ins, and the naming of exported files.
 #include "icon/QVIconList.h"
 
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <span>
@@ -19,6 +20,9 @@ public:
     std::string Description;
     std::string LastError;
     int Flags = 0;
+    // How far a running export has come, for another thread to show: StepsDone of
+    // StepsTotal files. StepsTotal stays 0 for an export written in one go.
+    std::atomic<int> StepsDone{0}, StepsTotal{0};
 
     virtual void Configure() {}
     // Exports the selected icons (indexes into the list, in selection order). text is

@@ -12,6 +12,8 @@ bool TIconExport_Icon::Export(const TQVIconList& list, std::span<const int> sele
                               int height, const std::filesystem::path& folder, const std::string& text, int& count)
 {
     count = 0;
+    StepsDone = 0;
+    StepsTotal = int(selection.size());
     return CatchAtEdge(LastError, [&] {
         for (std::size_t position = 0; position < selection.size(); ++position) {
             TQVIcon& icon = *list.Items(selection[position]);
@@ -19,6 +21,7 @@ bool TIconExport_Icon::Export(const TQVIconList& list, std::span<const int> sele
             if (!icon.SaveToIconFile(path, oneSize, width, height))
                 Fail(icon.LastError());
             ++count;
+            ++StepsDone;
         }
     });
 }

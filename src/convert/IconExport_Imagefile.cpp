@@ -29,17 +29,6 @@ bool KeepsAlpha(std::string_view extension)
 {
     return extension == "PNG" || extension == "TIF" || extension == "TGA";
 }
-
-TPixelFormat PixelFormatOfIndex(int index)
-{
-    switch (index) {
-    case 0: return TPixelFormat::pf1bit;
-    case 2: return TPixelFormat::pf4bit;
-    case 3: return TPixelFormat::pf8bit;
-    case 4: return TPixelFormat::pf16bit;
-    default: return TPixelFormat::pf24bit;
-    }
-}
 }
 
 TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
@@ -89,7 +78,7 @@ void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, i
         int index = DepthIndex(drawnBits);
         if (index < 0 || !(depths & (1u << index)))
             index = defaultIndex;
-        bitmap.SetPixelFormat(PixelFormatOfIndex(index));
+        bitmap.SetPixelFormat(PixelFormatOfDepthIndex(index));
     }
     SetSaveOptions(bitmap);
     if (!bitmap.SaveToFile(Extension, path))
@@ -131,8 +120,11 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
                 }
             }
         }
+        StepsDone = 0;
+        StepsTotal = int(jobs.size());
         std::size_t failed = RunInParallel(jobs.size(), [&](std::size_t i) {
             ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path);
+            StepsDone.fetch_add(1, std::memory_order_relaxed);
         }, LastError);
         if (failed == jobs.size()) {
             count = int(selection.size());
@@ -187,11 +179,13 @@ TIconExport_Tiff::TIconExport_Tiff(const TISeeImageIO& format, std::filesystem::
 {
 }
 
-void TIconExport_Tiff::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.TiffCompress = std::uint8_t(OptionValue()); }
+// The stored choice is 0 for none, 1 for JPEG.
+void TIconExport_Tiff::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.TiffCompress = OptionValue() == 1 ? 4 : 0; }
 
 TIconExport_Pbm::TIconExport_Pbm(const TISeeImageIO& format, std::filesystem::path optionsFile)
     : TIconExport_WithOption(format, std::move(optionsFile), "PlugIn_Pnm_SavePara", "StoredType", 0)
 {
 }
 
-void TIconExport_Pbm::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.PnmStoredType = std::uint8_t(OptionValue()); }
+// The stored choice is 0 for text, 1 for binary; the bitmap counts the other way round.
+void TIconExport_Pbm::SetSaveOptions(TISeeBitmap& bitmap) { bitmap.PnmStoredType = OptionValue() == 1 ? 0 : 1; }

@@ -67,3 +67,14 @@ const TISeeImageIO* FindImageFormat(std::string_view extension)
     }
     return nullptr;
 }
+
+TPixelFormat PixelFormatOfDepthIndex(int index)
+{
+    switch (index) {
+    case 0: return TPixelFormat::pf1bit;
+    case 2: return TPixelFormat::pf4bit;
+    case 3: return TPixelFormat::pf8bit;
+    case 4: return TPixelFormat::pf16bit;
+    default: return TPixelFormat::pf24bit;
+    }
+}

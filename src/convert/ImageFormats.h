@@ -24,3 +24,6 @@ const std::vector<TISeeImageIO>& ImageFormatTable();
 
 // By main or further extension, letter case ignored, with or without a leading dot.
 const TISeeImageIO* FindImageFormat(std::string_view extension);
+
+// The pixel format of a depth index: 0 -> 1 bit, 2 -> 4, 3 -> 8, 4 -> 16, any other -> 24 bits.
+TPixelFormat PixelFormatOfDepthIndex(int index);

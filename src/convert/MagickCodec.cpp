@@ -263,8 +263,9 @@ int MagickWrite(const std::string& coder, const std::filesystem::path& file, con
             image.compressType(parameter == 1 ? MagickCore::NoCompression : MagickCore::UndefinedCompression);
         if (coder == "TIFF") {
             const MagickCore::CompressionType kinds[] = {MagickCore::NoCompression, MagickCore::LZWCompression,
-                                                         MagickCore::RLECompression, MagickCore::ZipCompression};
-            image.compressType(kinds[parameter >= 0 && parameter < 4 ? parameter : 0]);
+                                                         MagickCore::RLECompression, MagickCore::ZipCompression,
+                                                         MagickCore::JPEGCompression};
+            image.compressType(kinds[parameter >= 0 && parameter < 5 ? parameter : 0]);
         }
         Magick::Blob blob;
         image.magick(target);

@@ -33,14 +33,6 @@ void WriteIfChanged(const std::filesystem::path& file, const std::string& text)
     }
 }
 
-std::string XmlEscaped(const std::string& text)
-{
-    std::string escaped;
-    for (char c : text)
-        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
-    return escaped;
-}
-
 std::string XmlUnescaped(std::string text)
 {
     const std::pair<const char*, char> entities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&amp;", '&'}};

@@ -469,6 +469,56 @@ TEST_F(IconIOTest, ExporterOptionsLiveInTheOptionsFile)
     EXPECT_EQ(jpeg->OptionValue(), 30);
 }
 
+namespace {
+// The value of the Compression tag (259) of a little-endian TIFF file's first directory.
+int TiffCompression(const TBytes& file)
+{
+    auto u16 = [&](std::size_t at) { return at + 2 <= file.size() ? file[at] | file[at + 1] << 8 : -1; };
+    auto u32 = [&](std::size_t at) { return at + 4 <= file.size() ? std::size_t(u16(at) | u16(at + 2) << 16) : 0; };
+    if (file.size() < 8 || file[0] != 'I' || file[1] != 'I')
+        return -1;
+    std::size_t directory = u32(4);
+    for (int entry = 0; entry < u16(directory); ++entry)
+        if (u16(directory + 2 + 12 * std::size_t(entry)) == 259)
+            return u16(directory + 2 + 12 * std::size_t(entry) + 8);
+    return -1;
+}
+}
+
+// What the options dialog stores changes the files: the JPEG quality their size, the
+// PNM storage type plain or raw pixels, the TIFF choice its compression.
+TEST_F(IconIOTest, StoredExporterOptionsShapeTheWrittenFiles)
+{
+    TQVIconList list;
+    auto icon = std::make_unique<TQVIcon>();
+    ASSERT_TRUE(icon->AddImage(MakeBmpPage(48, 48, 24)));
+    icon->SetName("x");
+    list.Add(std::move(icon));
+    const int first[] = {0};
+    auto exportWith = [&](const char* extension, int value) {
+        auto* exporter = dynamic_cast<TIconExport_WithOption*>(io.FindExporter(extension));
+        EXPECT_TRUE(exporter);
+        exporter->OptionsDialog = [value](TIconExport&, int& stored) {
+            stored = value;
+            return true;
+        };
+        exporter->Configure();
+        std::filesystem::path folder = dir / (std::string(extension) + std::to_string(value));
+        int count = 0;
+        EXPECT_TRUE(exporter->Export(list, first, false, 0, 0, folder, "x", count)) << exporter->LastError;
+        return ReadFileBytes(folder / ("x_48_48_24b." + exporter->Extension));
+    };
+    EXPECT_LT(exportWith("jpg", 10).size() + 500, exportWith("jpg", 95).size());
+    const std::pair<int, std::string> pnm[] = {{0, "P3"}, {1, "P6"}};
+    for (const auto& [value, magic] : pnm) {
+        TBytes file = exportWith("pbm", value);
+        EXPECT_EQ(std::string(file.begin(), file.begin() + std::min<std::size_t>(2, file.size())), magic) << value;
+    }
+    const std::pair<int, int> tiff[] = {{0, 1}, {1, 7}}; // none, JPEG
+    for (const auto& [value, compression] : tiff)
+        EXPECT_EQ(TiffCompression(exportWith("tif", value)), compression) << value;
+}
+
 TEST_F(IconIOTest, ApplicationIconsKeepEveryPageByteForByte)
 {
     // Two icons, the first of four pages of every kind, the second of one.

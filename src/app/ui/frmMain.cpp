@@ -18,9 +18,12 @@
 #include "organise/ui/frmLibProp.h"
 #include "organise/ui/frmLibs.h"
 #include "platform/SharedData.h"
+#include "tools/ui/frmCamera.h"
+#include "tools/ui/frmExport.h"
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "html/ui/frmHTML.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -391,6 +394,13 @@ void TfrmMain::ConnectCommands()
         ExecuteSearchLibraries(this, config_, libs_->Tree().FolderPaths(), std::move(tree));
     });
     on("atFile_Properties", [this] { ShowLibraryProperties(this, commands_->Library, commands_->FileName()); });
+    on("atTool_Export", [this] {
+        ExecuteExport(this, config_, commands_->Items,
+                      commands_->FileName().empty() ? "Untitled" : commands_->FileName().stem().string());
+    });
+    on("atFav_Export", [this] { ExecuteExport(this, config_, commands_->FavoriteItems, "Favorite"); });
+    on("atTool_Camera", [this] { ExecuteCamera(this, config_, grid_->Picture(), commands_->FileName(), openUrl_); });
+    on("atTool_HTMLGen", [this] { ShowHtmlGenerator(this, config_, commands_->Items, commands_->FileName(), openUrl_); });
     for (int tag = 1; tag <= 4; ++tag) {
         QString extension = QString(SaveAsFormat(tag).Extension).toUpper();
         QAction* save = actions_["atTool_Save" + extension];
@@ -805,6 +815,10 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
+    SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
+    SetIfChanged(actions_["atTool_Camera"], grid_->HasPainted() && items.Count() > 0);
+    SetIfChanged(actions_["atTool_HTMLGen"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Clean"], commands_->Favorites.Count() > 1);
     SetIfChanged(actions_["atFav_SelectAll"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atFav_InvertSelect"], commands_->FavoriteItems.Count() > 0);

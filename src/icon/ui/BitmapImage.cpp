@@ -1,5 +1,7 @@
 #include "icon/ui/BitmapImage.h"
 
+#include <algorithm>
+
 QImage ToQImage(const TBitmap& bitmap)
 {
     QImage::Format format = QImage::Format_ARGB32;
@@ -24,4 +26,13 @@ QImage ToQImage(const TBitmap& bitmap)
         view.setColorTable(colours);
     }
     return view.copy();
+}
+
+TBitmap FromQImage(const QImage& image)
+{
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    TBitmap bitmap(argb.width(), argb.height(), TPixelFormat::pf32bit);
+    for (int y = 0; y < argb.height(); ++y)
+        std::copy_n(argb.constScanLine(y), std::size_t(argb.width()) * 4, bitmap.Row(y));
+    return bitmap;
 }

@@ -142,6 +142,7 @@ void TQVImageListView2::paintEvent(QPaintEvent*)
 {
     if (DisablePaint || !source_)
         return;
+    painted_ = true;
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), FromColor(source_->BackColor()));
     std::vector<TGridLayout::TCell> cells = layout_.VisibleCells();
@@ -171,6 +172,11 @@ void TQVImageListView2::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(BandRect());
     }
+}
+
+QImage TQVImageListView2::Picture() const
+{
+    return viewport()->grab().toImage();
 }
 
 void TQVImageListView2::InvalidateItem(int index)

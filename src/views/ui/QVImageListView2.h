@@ -48,6 +48,11 @@ public:
     // nothing is selected or the source has nothing to give.
     QMimeData* MakeDragData() const;
 
+    // Painted at least once: the picture of the grid exists.
+    bool HasPainted() const { return painted_; }
+    // The grid's cells as they are drawn in view now.
+    QImage Picture() const;
+
     // Lays the cells out again, drops cached renderings and repaints; emits Refreshed.
     void Refresh();
     // 0 to the top, 1 to the end.
@@ -117,4 +122,5 @@ private:
     bool updatingScrollBar_ = false;
     bool dragKept_ = false; // a drag hovering over the grid that it accepts
     TCellCache cache_; // renderings of the cells last drawn
+    bool painted_ = false;
 };

@@ -13,6 +13,7 @@
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
 
@@ -34,6 +35,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -542,7 +544,7 @@ TEST(MainWindow, IconCommandsAreEnabledByTheSelectionAndTheClipboard)
                  &enabled, "icon-menu");
     EXPECT_EQ(enabled, (QStringList{"atIcon_Properties", "atIcon_Transparent", "atIcon_Delete", "atIcon_Rename",
                                     "atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG",
-                                    "atIcon_AddFav"}));
+                                    "atTool_Export", "atIcon_AddFav"}));
 }
 
 TEST(MainWindow, DeleteAsksWithTheCountAndUndeleteBringsTheIconsBackAtTheEnd)
@@ -656,8 +658,8 @@ TEST(MainWindow, FavouritesAndTheLibraryExchangeCopies)
     MenuOpenedBy([&] { QTest::mouseClick(window->FavoritesGrid()->viewport(), Qt::RightButton, {}, kFirstImage); },
                  &enabled, "favorites-menu");
     EXPECT_EQ(enabled, (QStringList{"atFav_Clear", "atFav_Clean", "atFav_Delete", "atFav_Rename", "atFav_SaveBMP",
-                                    "atFav_SaveICO", "atFav_SavePNG", "atFav_SaveJPG", "atIcon_CopyFavto",
-                                    "atFav_SelectAll", "atFav_InvertSelect"}));
+                                    "atFav_SaveICO", "atFav_SavePNG", "atFav_SaveJPG", "atFav_Export",
+                                    "atIcon_CopyFavto", "atFav_SelectAll", "atFav_InvertSelect"}));
     EXPECT_EQ(window->Action("atIcon_CopyFavto")->text(), "Copy icons to Untitled");
     window->Action("atIcon_CopyFavto")->trigger();
     EXPECT_EQ(items.Count(), 104);
@@ -1229,4 +1231,26 @@ TEST(MainWindow, AbortingTheWaitLeavesTheIconAsItWasWhateverTheEditorSavesLater)
     // The editor could still save into its file.
     EXPECT_EQ(ReadFileBytes(editor.EditedFile()), ReadFileBytes(editor.dir / "edited.ico"));
     std::filesystem::remove_all(editor.EditedFile().parent_path());
+}
+
+TEST(MainWindow, TheHtmlGeneratorWorksOnTheGridsIcons)
+{
+    TWindowFixture empty;
+    EXPECT_FALSE(empty.Open()->Action("atTool_HTMLGen")->isEnabled());
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    window->Commands().Items.SetSelected(2, true);
+    window->UpdateIdle();
+    QAction* generator = window->Action("atTool_HTMLGen");
+    ASSERT_TRUE(generator->isEnabled());
+    EXPECT_EQ(generator->shortcut(), QKeySequence("Ctrl+Shift+H"));
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<TfrmHTML*>(QApplication::activeModalWidget())) {
+            shown << dialog->rbtnAll->text() << dialog->rbtnSelect->text() << dialog->editTitle->text();
+            dialog->reject();
+        }
+    });
+    generator->trigger();
+    EXPECT_EQ(shown, (QStringList{"All (3)", "Selected (1)", "Untitled"}));
 }
