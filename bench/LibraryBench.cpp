@@ -1,5 +1,6 @@
 // Speed of reading and writing a large icon library.
 #include "BenchPages.h"
+#include "library/IconGroupCount.h"
 #include "library/QVIcl.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,23 @@ void BM_LoadIcl(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadIcl)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The icon count a row of the Folders tab shows, for the same library as BM_LoadIcl.
+void BM_CountIclIcons(benchmark::State& state)
+{
+    TQVIconList source;
+    Fill(source, int(state.range(0)));
+    std::filesystem::path path = LibraryPath();
+    TQVIcl library;
+    if (!library.SaveToFile(path, source))
+        state.SkipWithError(library.LastError.c_str());
+    for (auto _ : state)
+        if (CountFileIconGroups(path) != state.range(0))
+            state.SkipWithError("wrong count");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_CountIclIcons)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SaveIcl(benchmark::State& state)
 {
