@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
-void TFolderHistory::Put(const std::string& folder)
+bool TFolderHistory::Put(const std::string& folder)
 {
     if (std::ranges::find(entries_, folder) != entries_.end())
-        return;
+        return false;
     if (entries_.size() >= kLimit)
         entries_.resize(kLimit - 1);
     entries_.insert(entries_.begin(), folder);
+    return true;
 }
 
 void TFolderHistory::Load(const TConfig& config, const std::string& section, const std::string& prefix)

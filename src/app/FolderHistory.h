@@ -12,8 +12,8 @@ public:
 
     const std::vector<std::string>& Entries() const { return entries_; }
     // Puts the folder at the top unless it is listed already; a full history loses its
-    // last entry first.
-    void Put(const std::string& folder);
+    // last entry first. True when the folder was put in.
+    bool Put(const std::string& folder);
     // Keys prefix1 to prefix10 of the section; blank entries and repeats are skipped.
     void Load(const TConfig& config, const std::string& section, const std::string& prefix);
     // The non-blank entries in order from prefix1; the keys beyond them are emptied.

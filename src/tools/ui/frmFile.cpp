@@ -135,8 +135,11 @@ bool TfrmFile::IsEditingFolder() const
 void TfrmFile::SetFolder(const QString& folder)
 {
     folder_ = folder;
-    history_.Put(folder.toStdString());
-    ShowHistory();
+    // The box is refilled only when the history changed: it may be the one that chose.
+    if (history_.Put(folder.toStdString()))
+        ShowHistory();
+    else
+        combFolder->setEditText(folder_);
     StartScan();
 }
 

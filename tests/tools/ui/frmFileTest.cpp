@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -214,6 +215,12 @@ TEST_F(FilePane, FilterAndTenNewestFoldersComeBackInTheNextRun)
     QStringList expected;
     for (int i = 12; i >= 3; --i)
         expected << QString::fromStdString((dir / ("folder" + std::to_string(i))).string());
+    // An entry chosen from the drop-down list is scanned and keeps its place.
+    pane->combFolder->showPopup();
+    QTest::keyClick(pane->combFolder->view(), Qt::Key_Down);
+    QTest::keyClick(pane->combFolder->view(), Qt::Key_Return);
+    EXPECT_EQ(pane->Folder(), expected[1]);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !pane->IsScanning(); }, 30000));
     pane->SaveSettings();
     pane.reset();
     ASSERT_TRUE(config.Save());
