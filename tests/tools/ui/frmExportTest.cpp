@@ -268,14 +268,16 @@ TEST(ExportDialog, MissingChoicesAreToldAndCloseTheDialog)
         EXPECT_EQ(messages.texts, QStringList{message});
         EXPECT_FALSE(dialog.isVisible());
     }
-    TfrmExport dialog(config, icons.items, "Untitled");
-    dialog.show();
-    dialog.Formats->setExclusive(false);
-    dialog.Formats->checkedButton()->setChecked(false);
-    TMessages messages;
-    dialog.OkButton->click();
-    EXPECT_EQ(messages.texts, QStringList{"You must select a target format"});
-    EXPECT_FALSE(dialog.isVisible());
+    {
+        TfrmExport dialog(config, icons.items, "Untitled");
+        dialog.show();
+        dialog.Formats->setExclusive(false);
+        dialog.Formats->checkedButton()->setChecked(false);
+        TMessages messages;
+        dialog.OkButton->click();
+        EXPECT_EQ(messages.texts, QStringList{"You must select a target format"});
+        EXPECT_FALSE(dialog.isVisible());
+    }
 
     // A failing export tells the exporter's reason and closes too.
     WriteFileBytes(home / "file", {1});
