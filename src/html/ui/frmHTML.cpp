@@ -201,7 +201,8 @@ void TfrmHTML::accept()
     TfrmGenerating progress(items_, options, this);
     progress.exec();
     if (progress.Succeeded() && ckView->isChecked() && !progress.FirstPage().empty() && openUrl_)
-        openUrl_(QUrl::fromLocalFile(QFile::decodeName(progress.FirstPage().c_str())));
+        // A folder typed relative to the working folder would give a URL the browser cannot place.
+        openUrl_(QUrl::fromLocalFile(QFile::decodeName(std::filesystem::absolute(progress.FirstPage()).c_str())));
     QDialog::accept();
 }
 
