@@ -2,6 +2,7 @@
 
 #include "app/ui/frmCustomSize.h"
 #include "convert/IconIO.h"
+#include "convert/IconImport_ScnCap.h"
 #include "convert/ImageCoders.h"
 
 #include "TestSupport.h"
@@ -9,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -221,4 +224,50 @@ TEST(ConvertImage, CustomSizeRemembersItsValues)
     });
     ASSERT_TRUE(f.Run({}, big));
     EXPECT_EQ(std::pair(f.result.Width(), f.result.Height()), std::pair(128, 100));
+}
+
+TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
+{
+    TConverterFixture f;
+    std::vector<TRgba> global{kRed, kBlue};
+    std::vector<TGifFrame> frames{{0, 0, 8, 8, {}, std::vector<std::uint8_t>(64, 0)},
+                                  {0, 0, 8, 8, {}, std::vector<std::uint8_t>(64, 1)}};
+    WriteFileBytes(f.dir / "two.gif", MakeGif(8, 8, global, frames));
+    QImage pasted(20, 10, QImage::Format_RGB32);
+    pasted.fill(Qt::green);
+    QApplication::clipboard()->setImage(pasted);
+    int captures = 0;
+    f.io.ScreenCaptureImporter()->CaptureProvider = [&](TBitmap& bitmap, int& style) {
+        if (++captures == 1)
+            return false; // the user cancels
+        bitmap = TBitmap(30, 40, TPixelFormat::pf24bit);
+        style = 0;
+        return true;
+    };
+    WhenModal<TfrmGraph>([&](TfrmGraph& graph) {
+        ASSERT_EQ(graph.PageBox->count(), 2);
+        graph.PageBox->setCurrentIndex(1);
+        emit graph.PageBox->activated(1);
+        EXPECT_EQ(graph.Converter.Page(), 1);
+        EXPECT_EQ(graph.ImageMain->Picture().pixel(3, 3), qRgb(0, 0, 255));
+
+        ASSERT_TRUE(graph.PasteButton->isEnabled());
+        graph.PasteButton->click();
+        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        EXPECT_EQ(graph.PageBox->count(), 1);
+
+        QString told;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            told = box.text();
+            box.accept();
+        });
+        graph.CaptureButton->click();
+        EXPECT_EQ(told, "User canceled.");
+        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        graph.CaptureButton->click();
+        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 30 X 40");
+        graph.reject();
+    });
+    EXPECT_FALSE(f.Run((f.dir / "two.gif").string()));
+    EXPECT_EQ(captures, 2);
 }
