@@ -4,6 +4,7 @@
 #include "convert/IconIO.h"
 #include "convert/IconImport_ScnCap.h"
 #include "convert/ui/FileFilter.h"
+#include "editor/ui/ConvertItemGroup.h"
 #include "icon/ui/BitmapImage.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -139,23 +138,8 @@ TfrmGraph::TfrmGraph(TIconIO& io, QWidget* parent) : QDialog(parent), io_(io)
         infoBar->addWidget(label, 1);
     }
 
-    auto* formatGroup = new QGroupBox("Target Pixel Format", this);
-    auto* formatLayout = new QVBoxLayout(formatGroup);
-    PixelFormats = new QButtonGroup(this);
-    for (std::size_t i = 0; i < kConverterDepthItems.size(); ++i) {
-        auto* button = new QRadioButton(kConverterDepthItems[i].Text, formatGroup);
-        PixelFormats->addButton(button, int(i));
-        formatLayout->addWidget(button);
-    }
-    auto* sizeGroup = new QGroupBox("Target Icon Size", this);
-    auto* sizeLayout = new QGridLayout(sizeGroup);
-    Sizes = new QButtonGroup(this);
-    const int rows = int(kConverterSizeItems.size() + 1) / 2;
-    for (std::size_t i = 0; i < kConverterSizeItems.size(); ++i) {
-        auto* button = new QRadioButton(kConverterSizeItems[i].Text, sizeGroup);
-        Sizes->addButton(button, int(i));
-        sizeLayout->addWidget(button, int(i) % rows, int(i) / rows);
-    }
+    QGroupBox* formatGroup = MakeConvertItemGroup("Target Pixel Format", kConverterDepthItems, 1, PixelFormats, this);
+    QGroupBox* sizeGroup = MakeConvertItemGroup("Target Icon Size", kConverterSizeItems, 2, Sizes, this);
     PreviewGroup = new QGroupBox("Preview ", this);
     // Room for the largest preview, 256 x 256.
     PreviewGroup->setFixedSize(272, 276);
