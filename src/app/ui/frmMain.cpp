@@ -545,8 +545,11 @@ void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
 
 void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
 {
-    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0)
+    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0) {
         RefreshView(true, false);
+        grid_->ScrollTo(1);
+        SelectionChanged();
+    }
 }
 
 void TfrmMain::ShellEditWith(const std::string& command)

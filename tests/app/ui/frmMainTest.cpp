@@ -996,6 +996,7 @@ TEST(MainWindow, CreateIconFromImagesMakesAnIconOfThePictureWithThePickedColourC
     QTest::keyClick(window.get(), Qt::Key_F4);
     ASSERT_TRUE(converted);
     ASSERT_EQ(Captions(window->Commands().Items), "Icon 0,Icon 1,Icon 2,Screen Capture");
+    EXPECT_EQ(SelectedItems(window->Commands().Items), std::vector<int>{3});
     const TQVIcon& icon = *window->Commands().Library.Items(3);
     ASSERT_EQ(icon.ImageCount(), 1);
     TBitmap page = DecodePage({icon.ImageBits(0), icon.ImageSize(0)});
