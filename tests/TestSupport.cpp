@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -340,3 +341,17 @@ void WriteFileText(const std::filesystem::path& path, const std::string& text)
     std::filesystem::create_directories(path.parent_path());
     WriteFileBytes(path, TBytes(text.begin(), text.end()));
 }
+
+std::string ShellOutput(const std::string& commandLine)
+{
+    std::string output;
+    if (FILE* pipe = popen(commandLine.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, read);
+        pclose(pipe);
+    }
+    return output;
+}
+
+bool HasProgram(const std::string& name) { return !ShellOutput("command -v '" + name + "'").empty(); }

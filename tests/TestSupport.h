@@ -45,6 +45,11 @@ std::string ReadFileText(const std::filesystem::path& path);
 // Makes the file's folder when it is not there.
 void WriteFileText(const std::filesystem::path& path, const std::string& text);
 
+// The standard output of a command line run by the shell; empty when it cannot run.
+// Tests use it to ask outside tools (icotool, identify, groff) about the files written.
+std::string ShellOutput(const std::string& commandLine);
+bool HasProgram(const std::string& name);
+
 // The real-world sample files shared beside the project; empty when absent.
 std::filesystem::path CorpusDir();
 

@@ -40,6 +40,28 @@ of cells that show them, with links from page to page. Prints the pages written.
   --cols N     cells across a page, 1 to 32 (default 8)
   --rows N     cells down a page, 1 to 32 (default 8))",
      RunGallery},
+    {"convert", "make an icon file with a page per size from pictures",
+     "[-s SIZES] [-d DEPTH] [-t X,Y] [-f FORMAT] -o OUT.ico PICTURE...",
+     R"(Make one icon with a page per size from pictures (any picture format that
+'vxicon formats' reads). Each page is the whole picture centred on a transparent
+square, brought to the size by area averaging and to the depth by the icon
+kernel's colour reduction. 32-bit pages keep the picture's alpha; pages above 128
+pixels a side are stored PNG-compressed.
+
+  -o OUT      the file to write
+  -s SIZES    the pages' sizes, 1 to 256, comma-separated
+              (default 16,24,32,48,256)
+  -d DEPTH    bits per pixel: 1, 4, 8, 16, 24 or 32 (default 32); below 32 the
+              picture's transparent parts lie over white
+  -t X,Y      on every page the pixels of the colour found at the picture's
+              pixel X,Y (counted from the top-left) become transparent
+  -f FORMAT   ico, an icon file (the default), or icl, a library holding the
+              icon under the first picture's name (the default for OUT.icl)
+
+With several pictures each page comes from the nearest picture: the smallest
+whose longer side is at least the page's size, or the largest when none is that
+large.)",
+     RunConvert},
     {"formats", "list the picture formats", "",
      R"(List the picture formats, one a line: the extensions, the description, and
 whether they are read and written, tab-separated.)",

@@ -48,6 +48,7 @@ int RunList(const std::vector<std::string>& arguments, const TConsole& console);
 int RunExtract(const std::vector<std::string>& arguments, const TConsole& console);
 int RunPack(const std::vector<std::string>& arguments, const TConsole& console);
 int RunGallery(const std::vector<std::string>& arguments, const TConsole& console);
+int RunConvert(const std::vector<std::string>& arguments, const TConsole& console);
 int RunFormats(const std::vector<std::string>& arguments, const TConsole& console);
 
 // The plug-ins, with their options in the settings file of the program home.

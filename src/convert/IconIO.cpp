@@ -83,6 +83,17 @@ TIconImport* TIconIO::FindImporterByContent(const std::filesystem::path& fileNam
     return FindImporter(ExtensionBySignature(head));
 }
 
+TIconImport* TIconIO::ImporterForFile(const std::filesystem::path& fileName) const
+{
+    std::string extension = fileName.extension().string();
+    TIconImport* importer = FindImporter(extension.empty() ? extension : extension.substr(1));
+    if (!importer)
+        importer = FindImporterByContent(fileName);
+    if (!importer)
+        Fail("Not support this file.");
+    return importer;
+}
+
 TIconExport* TIconIO::FindExporter(std::string_view extension) const
 {
     if (extension.empty())
@@ -97,12 +108,7 @@ bool TIconIO::ImportFile(TQVIconList& list, const std::filesystem::path& fileNam
 {
     count = 0;
     return CatchAtEdge(LastError, [&] {
-        std::string extension = fileName.extension().string();
-        TIconImport* importer = FindImporter(extension.empty() ? extension : extension.substr(1));
-        if (!importer)
-            importer = FindImporterByContent(fileName);
-        if (!importer)
-            Fail("Not support this file.");
+        TIconImport* importer = ImporterForFile(fileName);
         if (importer->Flags & TIconImport::kImageSource) {
             int pictures = 0;
             if (!importer->GetImage(fileName, pictures, nullptr))

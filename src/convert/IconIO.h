@@ -33,6 +33,9 @@ public:
     // By the signature in the file's first bytes; none when nothing matches or the
     // file cannot be read. Throws when the file is there but not a regular file.
     TIconImport* FindImporterByContent(const std::filesystem::path& fileName) const;
+    // By the file's extension or, when no importer has it, by its content. Throws when
+    // neither finds one.
+    TIconImport* ImporterForFile(const std::filesystem::path& fileName) const;
     // By main extension only.
     TIconExport* FindExporter(std::string_view extension) const;
 

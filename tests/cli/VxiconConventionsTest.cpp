@@ -5,26 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 
 namespace {
 std::string UsageLine(const TCommand& command)
 {
     return "vxicon " + std::string(command.Name) + (command.Usage.empty() ? "" : " " + std::string(command.Usage));
-}
-
-// The output of a shell command line, empty when it cannot run.
-std::string OutputOf(const std::string& commandLine)
-{
-    std::string output;
-    if (FILE* pipe = popen(commandLine.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t read = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, read);
-        pclose(pipe);
-    }
-    return output;
 }
 }
 
@@ -126,11 +112,11 @@ TEST(VxiconConventions, ProgressLineShowsOnATerminalAfterASecondAndErasesItself)
 
 TEST(VxiconConventions, ManualPageRendersCleanlyAndShowsEveryCommand)
 {
-    if (OutputOf("command -v groff").empty())
+    if (!HasProgram("groff"))
         GTEST_SKIP() << "groff is not installed";
     const std::string page = VEXILON_MANUAL_PAGE;
-    EXPECT_EQ(OutputOf("groff -man -Tutf8 -ww -z '" + page + "' 2>&1"), "");
-    std::string text = OutputOf("groff -man -Tascii -P-bcou -rLL=250n '" + page + "' 2>/dev/null");
+    EXPECT_EQ(ShellOutput("groff -man -Tutf8 -ww -z '" + page + "' 2>&1"), "");
+    std::string text = ShellOutput("groff -man -Tascii -P-bcou -rLL=250n '" + page + "' 2>/dev/null");
     for (const TCommand& command : CommandTable())
         EXPECT_NE(text.find("   " + UsageLine(command) + "\n"), std::string::npos) << command.Name;
 }
