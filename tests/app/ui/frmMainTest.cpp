@@ -13,6 +13,10 @@
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "tools/ui/CaptureSteps.h"
+#include "tools/ui/CaptureWindows.h"
+#include "tools/ui/frmCapture.h"
+#include "platform/ui/ScreenPattern.h"
 #include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
@@ -1253,4 +1257,114 @@ TEST(MainWindow, TheHtmlGeneratorWorksOnTheGridsIcons)
     });
     generator->trigger();
     EXPECT_EQ(shown, (QStringList{"All (3)", "Selected (1)", "Untitled"}));
+}
+
+namespace {
+// The pages' pixels off the screen pattern, the page drawn at its own size.
+int PagePixelsOffPattern(const TQVIcon& icon, QPoint topLeft)
+{
+    const TIconPage& page = icon.Resource().Pages.at(0);
+    TBitmap canvas(page.Width, page.Height);
+    int width = page.Width, height = page.Height, bits = page.BitCount;
+    icon.Draw(canvas, {0, 0, page.Width, page.Height}, width, height, bits);
+    int off = 0;
+    for (int y = 0; y < page.Height; ++y)
+        for (int x = 0; x < page.Width; ++x) {
+            TRgba pixel = canvas.Pixel(x, y);
+            QRgb expected = ScreenPatternAt(topLeft.x() + x, topLeft.y() + y);
+            off += pixel.R != qRed(expected) || pixel.G != qGreen(expected) || pixel.B != qBlue(expected);
+        }
+    return off;
+}
+
+// The main window with the picture converter standing in for the convert-image
+// dialog, which comes with its own part: it takes the picture as it is and keeps
+// its size.
+class TWindowTakingPicturesAsTheyAre : public TfrmMain {
+public:
+    using TfrmMain::TfrmMain;
+    std::optional<TConvertChoice> ConvertImage(const std::string&, TBitmap& bitmap) override
+    {
+        converted.emplace_back(bitmap.Width(), bitmap.Height());
+        return TConvertChoice{};
+    }
+    std::vector<std::pair<int, int>> converted;
+};
+}
+
+TEST(MainWindow, ScreenCaptureIconStyleAddsTheSquareAsItIs)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
+    TScreenPattern pattern;
+    ASSERT_TRUE(pattern.Ready());
+    TWindowFixture fixture;
+    auto window = fixture.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QAction* capture = window->Action("atTool_ScnCap");
+    EXPECT_TRUE(capture->isEnabled());
+    EXPECT_EQ(capture->shortcut(), QKeySequence("F6"));
+    const QPoint pointer(500, 300);
+    TSteps driver({ChooseCaptureStyle(csIcon), [&pointer] {
+                       auto* square = ShownWindow<TForm4>();
+                       if (!square)
+                           return false;
+                       QTest::qWait(50);
+                       QTest::mouseMove(square, square->mapFromGlobal(pointer));
+                       QTest::mouseRelease(square, Qt::LeftButton, {}, square->mapFromGlobal(pointer));
+                       return true;
+                   }});
+    capture->trigger();
+    EXPECT_TRUE(driver.Done());
+    TQVIconList& library = window->Commands().Library;
+    ASSERT_EQ(library.Count(), 1);
+    const TQVIcon& icon = *library.Items(0);
+    EXPECT_EQ(icon.Name(), "Screen Capture");
+    ASSERT_EQ(icon.ImageCount(), 1);
+    EXPECT_EQ(icon.Resource().Pages[0].Width, 32);
+    EXPECT_EQ(icon.Resource().Pages[0].Height, 32);
+    EXPECT_EQ(icon.Resource().Pages[0].BitCount, 24);
+    EXPECT_EQ(PagePixelsOffPattern(icon, pointer), 0);
+    EXPECT_EQ(window->Commands().Items.Count(), 1);
+    EXPECT_TRUE(window->isVisible()) << "the window comes back after the capture";
+}
+
+TEST(MainWindow, ScreenCaptureDesktopStyleGoesThroughTheConverter)
+{
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
+    TScreenPattern pattern;
+    ASSERT_TRUE(pattern.Ready());
+    TWindowFixture fixture;
+    TProgramHome programHome(fixture.home.Path());
+    fixture.config = std::make_unique<TConfig>(programHome.SettingsFile());
+    TWindowTakingPicturesAsTheyAre window(*fixture.config, programHome);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Cancelled: nothing comes in.
+    TSteps cancel({[] {
+        auto* dialog = ShownWindow<TfrmCapture>();
+        if (dialog)
+            dialog->CancelButton->click();
+        return dialog != nullptr;
+    }});
+    window.Action("atTool_ScnCap")->trigger();
+    EXPECT_TRUE(cancel.Done());
+    EXPECT_TRUE(window.converted.empty());
+
+    TSteps driver({ChooseCaptureStyle(csDesktop)});
+    window.Action("atTool_ScnCap")->trigger();
+    EXPECT_TRUE(driver.Done());
+    QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    EXPECT_EQ(window.converted, (std::vector<std::pair<int, int>>{{desktop.width(), desktop.height()}}));
+    TQVIconList& library = window.Commands().Library;
+    ASSERT_EQ(library.Count(), 1);
+    EXPECT_EQ(library.Items(0)->Name(), "Screen Capture");
+    EXPECT_EQ(library.Items(0)->Resource().Pages[0].Width, 128);
+    window.RefreshView(true, false);
+    window.UpdateIdle();
+    if (QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QTest::qWait(100);
+        window.grab().save(QString("%1/capture-f6-desktop.png").arg(QString::fromLocal8Bit(folder)));
+    }
 }
