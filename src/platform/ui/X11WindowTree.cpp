@@ -1,6 +1,7 @@
 #include "platform/ui/X11WindowTree.h"
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 

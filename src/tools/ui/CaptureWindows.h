@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTimer>
 
+class QPainter;
+
 class TCaptureSelectionWindow : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +22,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     // What is drawn over the frozen screen, in desktop coordinates.
-    virtual void PaintOver(class QPainter& painter) = 0;
+    virtual void PaintOver(QPainter& painter) = 0;
 
 private:
     QRect desktop_;

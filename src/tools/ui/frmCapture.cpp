@@ -181,22 +181,32 @@ void TfrmCapture::TakeScreen(const TRect& rect)
     result_.SetPixelFormat(TPixelFormat::pf24bit);
 }
 
-bool TfrmCapture::CaptureArea()
+bool TfrmCapture::CaptureSelection(const std::function<std::optional<TRect>()>& pick)
 {
     for (;;) {
         TProgramWindowsAway away;
         Settle();
-        TForm2 area;
-        if (area.exec() != QDialog::Accepted)
+        std::optional<TRect> rect = pick();
+        if (!rect)
             return false;
-        if (!IsCaptureRectValid(area.Rect())) {
+        if (!IsCaptureRectValid(*rect)) {
             ShowSelectionError();
             continue;
         }
         Settle();
-        TakeScreen(area.Rect());
+        TakeScreen(*rect);
         return true;
     }
+}
+
+bool TfrmCapture::CaptureArea()
+{
+    return CaptureSelection([]() -> std::optional<TRect> {
+        TForm2 area;
+        if (area.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return area.Rect();
+    });
 }
 
 bool TfrmCapture::CaptureWindow()
@@ -226,20 +236,12 @@ bool TfrmCapture::CaptureIcon()
     std::optional<TCaptureSize> size = CaptureIconSize(IconSize->currentIndex(), IconWidth->value(), IconHeight->value());
     if (!size)
         return true; // nothing captured
-    for (;;) {
-        TProgramWindowsAway away;
-        Settle();
+    return CaptureSelection([&size]() -> std::optional<TRect> {
         TForm4 square(size->Width, size->Height);
         if (square.exec() != QDialog::Accepted)
-            return false;
-        if (!IsCaptureRectValid(square.Rect())) {
-            ShowSelectionError();
-            continue;
-        }
-        Settle();
-        TakeScreen(square.Rect());
-        return true;
-    }
+            return std::nullopt;
+        return square.Rect();
+    });
 }
 
 bool TfrmCapture::CaptureThroughPortal()

@@ -8,6 +8,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -46,6 +49,9 @@ public slots:
 
 private:
     void UpdateEnabled();
+    // Asks the selection window for a rectangle until it gives one that can be taken,
+    // then takes it from the live screen; false when the window was left.
+    bool CaptureSelection(const std::function<std::optional<TRect>()>& pick);
     bool CaptureArea();
     bool CaptureWindow();
     bool CaptureIcon();

@@ -1311,7 +1311,7 @@ TEST(MainWindow, ScreenCaptureIconStyleAddsTheSquareAsItIs)
                            return false;
                        QTest::qWait(50);
                        QTest::mouseMove(square, square->mapFromGlobal(pointer));
-                       QTest::mouseRelease(square, Qt::LeftButton, {}, square->mapFromGlobal(pointer));
+                       QTest::mouseClick(square, Qt::LeftButton, {}, square->mapFromGlobal(pointer));
                        return true;
                    }});
     capture->trigger();
@@ -1340,6 +1340,7 @@ TEST(MainWindow, ScreenCaptureDesktopStyleGoesThroughTheConverter)
     fixture.config = std::make_unique<TConfig>(programHome.SettingsFile());
     TWindowTakingPicturesAsTheyAre window(*fixture.config, programHome);
     window.show();
+    window.UpdateIdle();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // Cancelled: nothing comes in.
     TSteps cancel({[] {

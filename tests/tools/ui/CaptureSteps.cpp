@@ -12,8 +12,13 @@
 TSteps::TSteps(std::vector<TStep> steps) : steps_(std::move(steps))
 {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-        if (!Done() && steps_[next_]())
+        // A step that waits lets the timer fire again meanwhile.
+        if (running_ || Done())
+            return;
+        running_ = true;
+        if (steps_[next_]())
             ++next_;
+        running_ = false;
     });
     timer_.start(20);
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <vector>
@@ -19,6 +20,7 @@ public:
 private:
     std::vector<TStep> steps_;
     std::size_t next_ = 0;
+    bool running_ = false;
     QTimer timer_;
 };
 

@@ -182,7 +182,7 @@ TEST(ScreenCapture, IconSquareHangsFromThePointer)
                                 QTest::mouseMove(square, square->mapFromGlobal(pointer));
                                 QTest::qWait(50);
                                 SaveCaptureScreenshot(square, pointer, "capture-icon-square");
-                                QTest::mouseRelease(square, Qt::LeftButton, {}, square->mapFromGlobal(pointer));
+                                QTest::mouseClick(square, Qt::LeftButton, {}, square->mapFromGlobal(pointer));
                                 return true;
                             }}));
     EXPECT_EQ(style, csIcon);
@@ -247,7 +247,7 @@ TEST(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
                                     QTest::qWait(50);
                                     SaveCaptureScreenshot(picker, inButton, "capture-window");
                                 }
-                                QTest::mouseRelease(picker, Qt::LeftButton, {}, picker->mapFromGlobal(inButton));
+                                QTest::mouseClick(picker, Qt::LeftButton, {}, picker->mapFromGlobal(inButton));
                                 return true;
                             }}));
     EXPECT_EQ(QRect(framed.Left, framed.Top, framed.Width(), framed.Height()), kPatternButton);
