@@ -37,9 +37,8 @@ public slots:
 const char* const kUnavailable = "The desktop's screenshot service (xdg-desktop-portal) is not available: ";
 }
 
-TPortalScreenshot TakePortalScreenshot(bool interactive)
+TPortalScreenshot TakePortalScreenshot(bool interactive, QDBusConnection bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return {{}, kUnavailable + QString("no session bus.")};
     // The request's path is known before the call, so that no answer is missed.

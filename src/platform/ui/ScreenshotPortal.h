@@ -3,6 +3,7 @@
 // session bus), the only way a program reads the screen in a Wayland session. The
 // portal asks the user what to take (the screen, a window or an area) and hands back
 // the picture's file.
+#include <QDBusConnection>
 #include <QImage>
 #include <QString>
 
@@ -12,4 +13,4 @@ struct TPortalScreenshot {
 };
 
 // Waits for the user's answer while the event loop runs.
-TPortalScreenshot TakePortalScreenshot(bool interactive);
+TPortalScreenshot TakePortalScreenshot(bool interactive, QDBusConnection bus = QDBusConnection::sessionBus());

@@ -1260,21 +1260,14 @@ TEST(MainWindow, TheHtmlGeneratorWorksOnTheGridsIcons)
 }
 
 namespace {
-// The pages' pixels off the screen pattern, the page drawn at its own size.
-int PagePixelsOffPattern(const TQVIcon& icon, QPoint topLeft)
+// The first page drawn at its own size.
+TBitmap FirstPage(const TQVIcon& icon)
 {
     const TIconPage& page = icon.Resource().Pages.at(0);
     TBitmap canvas(page.Width, page.Height);
     int width = page.Width, height = page.Height, bits = page.BitCount;
     icon.Draw(canvas, {0, 0, page.Width, page.Height}, width, height, bits);
-    int off = 0;
-    for (int y = 0; y < page.Height; ++y)
-        for (int x = 0; x < page.Width; ++x) {
-            TRgba pixel = canvas.Pixel(x, y);
-            QRgb expected = ScreenPatternAt(topLeft.x() + x, topLeft.y() + y);
-            off += pixel.R != qRed(expected) || pixel.G != qGreen(expected) || pixel.B != qBlue(expected);
-        }
-    return off;
+    return canvas;
 }
 
 // The main window with the picture converter standing in for the convert-image
@@ -1290,14 +1283,12 @@ public:
     }
     std::vector<std::pair<int, int>> converted;
 };
+
+class MainWindowScreenCapture : public ScreenCapture {};
 }
 
-TEST(MainWindow, ScreenCaptureIconStyleAddsTheSquareAsItIs)
+TEST_F(MainWindowScreenCapture, IconStyleAddsTheSquareAsItIs)
 {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
-    TScreenPattern pattern;
-    ASSERT_TRUE(pattern.Ready());
     TWindowFixture fixture;
     auto window = fixture.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -1324,17 +1315,13 @@ TEST(MainWindow, ScreenCaptureIconStyleAddsTheSquareAsItIs)
     EXPECT_EQ(icon.Resource().Pages[0].Width, 32);
     EXPECT_EQ(icon.Resource().Pages[0].Height, 32);
     EXPECT_EQ(icon.Resource().Pages[0].BitCount, 24);
-    EXPECT_EQ(PagePixelsOffPattern(icon, pointer), 0);
+    EXPECT_EQ(PixelsOffPattern(FirstPage(icon), {pointer, QSize(32, 32)}), 0);
     EXPECT_EQ(window->Commands().Items.Count(), 1);
     EXPECT_TRUE(window->isVisible()) << "the window comes back after the capture";
 }
 
-TEST(MainWindow, ScreenCaptureDesktopStyleGoesThroughTheConverter)
+TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)
 {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
-    TScreenPattern pattern;
-    ASSERT_TRUE(pattern.Ready());
     TWindowFixture fixture;
     TProgramHome programHome(fixture.home.Path());
     fixture.config = std::make_unique<TConfig>(programHome.SettingsFile());

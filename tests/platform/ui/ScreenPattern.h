@@ -1,19 +1,17 @@
 #pragma once
 // A known picture on the screen for capture tests: another program fills the whole
-// desktop with a pattern whose every pixel tells its own position, and holds two
-// native child windows (a panel with a button-sized window inside), all painted with
-// the same pattern, so any rectangle of the screen is known.
+// desktop with the pattern (ScreenPatternPicture.h).
+#include "icon/Bitmap.h"
+#include "platform/ui/ScreenPatternPicture.h"
+
 #include <QProcess>
 #include <QRect>
-#include <QRgb>
+#include <gtest/gtest.h>
 
-inline QRgb ScreenPatternAt(int x, int y)
-{
-    return qRgb(x & 0xFF, y & 0xFF, ((x >> 8) << 4 | (y >> 8)) & 0xFF);
-}
+#include <optional>
 
-inline const QRect kPatternPanel(150, 100, 300, 200);
-inline const QRect kPatternButton(200, 150, 80, 24);
+// The pixels of the bitmap that differ from the pattern at the rectangle.
+int PixelsOffPattern(const TBitmap& bitmap, QRect rect);
 
 // Runs the pattern program until it goes; Ready() is false when it did not show.
 class TScreenPattern {
@@ -25,4 +23,12 @@ public:
 private:
     QProcess process_;
     bool ready_ = false;
+};
+
+// Tests that read the screen: skipped without an X server (they run under xvfb-run),
+// otherwise run with the pattern on the screen.
+class ScreenCapture : public testing::Test {
+protected:
+    void SetUp() override;
+    std::optional<TScreenPattern> pattern_;
 };

@@ -1,7 +1,7 @@
 // The program behind TScreenPattern: shows the pattern over the whole desktop (whose
 // top-left corner is taken to lie at (0, 0) or below and right of it) and says "ready"
 // once it is on the screen.
-#include "platform/ui/ScreenPattern.h"
+#include "platform/ui/ScreenPatternPicture.h"
 
 #include <QApplication>
 #include <QImage>

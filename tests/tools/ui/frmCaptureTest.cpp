@@ -21,25 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Capture needs a screen to read: the tests that read it run under an X server.
-bool OnX11()
-{
-    return QGuiApplication::platformName() == "xcb" && !ScreenNeedsPortal();
-}
-
-// The pixels of the bitmap that differ from the screen pattern at the rectangle.
-int PixelsOffPattern(const TBitmap& bitmap, QRect rect)
-{
-    int off = 0;
-    for (int y = 0; y < rect.height(); ++y)
-        for (int x = 0; x < rect.width(); ++x) {
-            TRgba pixel = bitmap.Pixel(x, y);
-            QRgb expected = ScreenPatternAt(rect.x() + x, rect.y() + y);
-            off += pixel.R != qRed(expected) || pixel.G != qGreen(expected) || pixel.B != qBlue(expected);
-        }
-    return off;
-}
-
 bool RunCapture(TBitmap& bitmap, int& style, std::vector<TStep> steps)
 {
     TSteps driver(std::move(steps));
@@ -56,7 +37,7 @@ struct TSessionType {
 };
 }
 
-TEST(ScreenCapture, DialogTextsAndEnabling)
+TEST(CaptureDialog, TextsAndEnabling)
 {
     TSessionType session("x11");
     TfrmCapture dialog;
@@ -105,7 +86,7 @@ TEST(ScreenCapture, DialogTextsAndEnabling)
     }
 }
 
-TEST(ScreenCapture, CancelIsUserCanceled)
+TEST(CaptureDialog, CancelIsUserCanceled)
 {
     TIconImport_ScnCap importer;
     importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
@@ -122,7 +103,7 @@ TEST(ScreenCapture, CancelIsUserCanceled)
     EXPECT_TRUE(driver.Done());
 }
 
-TEST(ScreenCapture, IconStyleInAWaylandSessionSaysWhyAndStays)
+TEST(CaptureDialog, IconStyleInAWaylandSessionSaysWhyAndStays)
 {
     TSessionType session("wayland");
     TfrmCapture dialog;
@@ -138,12 +119,8 @@ TEST(ScreenCapture, IconStyleInAWaylandSessionSaysWhyAndStays)
     EXPECT_EQ(dialog.result(), 0);
 }
 
-TEST(ScreenCapture, DesktopStyleTakesTheWholeDesktopWithoutTheProgram)
+TEST_F(ScreenCapture, DesktopStyleTakesTheWholeDesktopWithoutTheProgram)
 {
-    if (!OnX11())
-        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
-    TScreenPattern pattern;
-    ASSERT_TRUE(pattern.Ready());
     // A window of the program, which must be out of the picture.
     QWidget own;
     own.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
@@ -163,12 +140,8 @@ TEST(ScreenCapture, DesktopStyleTakesTheWholeDesktopWithoutTheProgram)
     EXPECT_TRUE(own.isVisible()) << "the program's windows come back";
 }
 
-TEST(ScreenCapture, IconSquareHangsFromThePointer)
+TEST_F(ScreenCapture, IconSquareHangsFromThePointer)
 {
-    if (!OnX11())
-        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
-    TScreenPattern pattern;
-    ASSERT_TRUE(pattern.Ready());
     TBitmap bitmap;
     int style = -1;
     const QPoint pointer(100, 200);
@@ -191,12 +164,8 @@ TEST(ScreenCapture, IconSquareHangsFromThePointer)
     EXPECT_EQ(PixelsOffPattern(bitmap, {100, 200, 48, 48}), 0);
 }
 
-TEST(ScreenCapture, AreaDraggedUpAndLeftIsRefusedAndAskedAgain)
+TEST_F(ScreenCapture, AreaDraggedUpAndLeftIsRefusedAndAskedAgain)
 {
-    if (!OnX11())
-        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
-    TScreenPattern pattern;
-    ASSERT_TRUE(pattern.Ready());
     auto drag = [](QPoint from, QPoint to, const char* screenshot = nullptr) {
         return [from, to, screenshot] {
             auto* area = ShownWindow<TForm2>();
@@ -224,12 +193,8 @@ TEST(ScreenCapture, AreaDraggedUpAndLeftIsRefusedAndAskedAgain)
     EXPECT_EQ(PixelsOffPattern(bitmap, {10, 20, 100, 200}), 0);
 }
 
-TEST(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
+TEST_F(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
 {
-    if (!OnX11())
-        GTEST_SKIP() << "needs an X server (the capture tests run under xvfb-run)";
-    TScreenPattern pattern;
-    ASSERT_TRUE(pattern.Ready());
     const QPoint inButton = kPatternButton.center();
     TRect framed{};
     TBitmap bitmap;
