@@ -5,6 +5,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QEventLoop>
 #include <QObject>
 #include <QRandomGenerator>
@@ -46,6 +47,9 @@ TPortalScreenshot TakePortalScreenshot(bool interactive, QDBusConnection bus)
     QString sender = bus.baseService().mid(1).replace('.', '_');
     QString requestPath = QString("%1/request/%2/%3").arg(kPath, sender, token);
     TResponse response;
+    // A portal that ends without answering must not leave the program waiting.
+    QDBusServiceWatcher watcher(kService, bus, QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &response.Loop, &QEventLoop::quit);
     bus.connect(kService, requestPath, "org.freedesktop.portal.Request", "Response", &response,
                 SLOT(Take(uint, QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, "org.freedesktop.portal.Screenshot", "Screenshot");
@@ -68,7 +72,9 @@ TPortalScreenshot TakePortalScreenshot(bool interactive, QDBusConnection bus)
         }
         if (!response.Answered)
             response.Loop.exec();
-        if (response.Code == 0) {
+        if (!response.Answered) {
+            result.Error = "The desktop's screenshot service ended without an answer.";
+        } else if (response.Code == 0) {
             QUrl uri(response.Results.value("uri").toString());
             result.Picture = QImage(uri.toLocalFile());
             if (result.Picture.isNull())

@@ -1,7 +1,7 @@
 // A stand-in for the desktop's screenshot portal on a test's own bus: answers a
 // Screenshot request with the picture file and answer code it is given, as the portal
 // does, through a Response signal on the request's path. It refuses a request that
-// does not ask to be interactive.
+// does not ask to be interactive; with the code 9 it ends without answering.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -26,6 +26,10 @@ public slots:
         QString path = "/org/freedesktop/portal/desktop/request/" + sender + "/" + options.value("handle_token").toString();
         uint code = options.value("interactive").toBool() ? Code : 2;
         QTimer::singleShot(50, this, [this, path, code] {
+            if (code == 9) {
+                QCoreApplication::quit();
+                return;
+            }
             QDBusMessage response = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
             response << code << QVariantMap{{"uri", QUrl::fromLocalFile(Picture).toString()}};
             QDBusConnection::sessionBus().send(response);

@@ -66,6 +66,7 @@ TEST(ScreenshotPortal, TheDesktopsPictureComesBack)
         {0, true, ""},
         {1, false, ""}, // the user cancelled
         {2, false, "The desktop did not take the screenshot."},
+        {9, false, "The desktop's screenshot service ended without an answer."},
     };
     for (const TCase& c : cases) {
         TPortalBus bus;
