@@ -220,3 +220,21 @@ TEST_F(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
     ASSERT_EQ(bitmap.Height(), kPatternButton.height());
     EXPECT_EQ(PixelsOffPattern(bitmap, kPatternButton), 0);
 }
+
+TEST_F(ScreenCapture, EscapeOnTheFrozenScreenTakesNothing)
+{
+    TIconImport_ScnCap importer;
+    importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
+    TSteps driver({ChooseCaptureStyle(csArea), [] {
+                       auto* area = ShownWindow<TForm2>();
+                       if (area)
+                           QTest::keyClick(area, Qt::Key_Escape);
+                       return area != nullptr;
+                   }});
+    TBitmap bitmap;
+    int index = -1;
+    EXPECT_FALSE(importer.GetImage({}, index, &bitmap));
+    EXPECT_EQ(importer.LastError, "User canceled.");
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(bitmap.Width(), 0);
+}
