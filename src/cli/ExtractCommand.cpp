@@ -1,33 +1,61 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
+#include "cli/ProgressLine.h"
 #include "convert/IconIO.h"
 
 #include <numeric>
+#include <sstream>
 
-int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
-               std::ostream& err)
+int RunExtract(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    TIconExport* exporter = CommandLineIconIO().FindExporter(options.Extension);
+    TArguments split;
+    if (!ReadArguments(arguments, console, {"-o", "-f", "-s"}, {}, 1, "no file given", split))
+        return kExitUsage;
+    std::filesystem::path folder = ".";
+    std::string extension = "ico";
+    bool oneSize = false;
+    int width = 0, height = 0;
+    for (const auto& [option, value] : split.Options) {
+        if (option == "-o") {
+            folder = value;
+        } else if (option == "-f") {
+            extension = value;
+        } else {
+            if (!ReadSize(value, width, height))
+                return UsageError(console, "-s needs a size such as 48x48");
+            oneSize = true;
+        }
+    }
+    TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
     if (!exporter)
-        return 2; // a usage error, which the caller reports
-    int status = 0;
-    for (const std::string& file : files) {
+        return UsageError(console, "no exporter for '" + extension + "'");
+
+    int status = kExitDone;
+    const std::vector<std::string>& files = split.Operands;
+    TProgressLine progress(console, "extract");
+    for (std::size_t done = 0; done < files.size(); ++done) {
+        progress.Show(done, files.size());
+        const std::string& file = files[done];
         TQVIconList list;
-        if (!ImportIconFile(file, list, err)) {
-            status = 1;
-            continue;
-        }
-        std::vector<int> all(std::size_t(list.Count()));
-        std::iota(all.begin(), all.end(), 0);
+        std::ostringstream reasons;
+        bool imported = ImportIconFile(file, list, reasons);
         int count = 0;
-        std::string base = std::filesystem::path(file).stem().string();
-        // A library exporter writes one file, named after the source; the others a file per icon.
-        std::string text = exporter->Extension == "ICL" ? (options.Folder / (base + ".icl")).string() : base;
-        if (!exporter->Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count)) {
-            err << "vxicon: " << file << ": " << exporter->LastError << '\n';
-            status = 1;
+        if (imported) {
+            std::vector<int> all(std::size_t(list.Count()));
+            std::iota(all.begin(), all.end(), 0);
+            std::string base = std::filesystem::path(file).stem().string();
+            // A library exporter writes one file, named after the source; the others a file per icon.
+            std::string text = exporter->Extension == "ICL" ? (folder / (base + ".icl")).string() : base;
+            if (!exporter->Export(list, all, oneSize, width, height, folder, text, count))
+                reasons << "vxicon: " << file << ": " << exporter->LastError << '\n';
         }
-        out << file << ": " << count << " icons\n";
+        progress.Erase();
+        console.Err << reasons.str();
+        if (!reasons.str().empty())
+            status = kExitFailed;
+        if (imported)
+            console.Out << file << ": " << count << " icons\n" << std::flush;
     }
     return status;
 }
