@@ -19,6 +19,7 @@
 #include "tools/ui/CaptureSteps.h"
 #include "tools/ui/CaptureWindows.h"
 #include "tools/ui/frmCapture.h"
+#include "platform/ui/ScreenGrab.h"
 #include "platform/ui/ScreenPattern.h"
 #include "html/ui/frmHTML.h"
 
@@ -1307,30 +1308,6 @@ TEST(MainWindow, TheHtmlGeneratorWorksOnTheGridsIcons)
 }
 
 namespace {
-// The first page drawn at its own size.
-TBitmap FirstPage(const TQVIcon& icon)
-{
-    const TIconPage& page = icon.Resource().Pages.at(0);
-    TBitmap canvas(page.Width, page.Height);
-    int width = page.Width, height = page.Height, bits = page.BitCount;
-    icon.Draw(canvas, {0, 0, page.Width, page.Height}, width, height, bits);
-    return canvas;
-}
-
-// The main window with the picture converter standing in for the convert-image
-// dialog, which comes with its own part: it takes the picture as it is and keeps
-// its size.
-class TWindowTakingPicturesAsTheyAre : public TfrmMain {
-public:
-    using TfrmMain::TfrmMain;
-    std::optional<TConvertChoice> ConvertImage(const std::string&, TBitmap& bitmap) override
-    {
-        converted.emplace_back(bitmap.Width(), bitmap.Height());
-        return TConvertChoice{};
-    }
-    std::vector<std::pair<int, int>> converted;
-};
-
 class MainWindowScreenCapture : public ScreenCapture {};
 }
 
@@ -1362,7 +1339,7 @@ TEST_F(MainWindowScreenCapture, IconStyleAddsTheSquareAsItIs)
     EXPECT_EQ(icon.Resource().Pages[0].Width, 32);
     EXPECT_EQ(icon.Resource().Pages[0].Height, 32);
     EXPECT_EQ(icon.Resource().Pages[0].BitCount, 24);
-    EXPECT_EQ(PixelsOffPattern(FirstPage(icon), {pointer, QSize(32, 32)}), 0);
+    EXPECT_EQ(PixelsOffPattern(DecodePage({icon.ImageBits(0), icon.ImageSize(0)}), {pointer, QSize(32, 32)}), 0);
     EXPECT_EQ(window->Commands().Items.Count(), 1);
     EXPECT_TRUE(window->isVisible()) << "the window comes back after the capture";
 }
@@ -1370,12 +1347,8 @@ TEST_F(MainWindowScreenCapture, IconStyleAddsTheSquareAsItIs)
 TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)
 {
     TWindowFixture fixture;
-    TProgramHome programHome(fixture.home.Path());
-    fixture.config = std::make_unique<TConfig>(programHome.SettingsFile());
-    TWindowTakingPicturesAsTheyAre window(*fixture.config, programHome);
-    window.show();
-    window.UpdateIdle();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto window = fixture.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // Cancelled: nothing comes in.
     TSteps cancel({[] {
         auto* dialog = ShownWindow<TfrmCapture>();
@@ -1383,23 +1356,29 @@ TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)
             dialog->CancelButton->click();
         return dialog != nullptr;
     }});
-    window.Action("atTool_ScnCap")->trigger();
+    window->Action("atTool_ScnCap")->trigger();
     EXPECT_TRUE(cancel.Done());
-    EXPECT_TRUE(window.converted.empty());
+    EXPECT_EQ(window->Commands().Library.Count(), 0);
 
-    TSteps driver({ChooseCaptureStyle(csDesktop)});
-    window.Action("atTool_ScnCap")->trigger();
+    QSize converted;
+    TSteps driver({ChooseCaptureStyle(csDesktop), [&converted] {
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (!graph)
+                           return false;
+                       const TBitmap& picture = graph->Converter.CurrentPicture();
+                       converted = QSize(picture.Width(), picture.Height());
+                       graph->WholeButton->click();
+                       SaveWindowShot(*graph, "capture-f6-converter");
+                       graph->OkButton->click();
+                       return true;
+                   }});
+    window->Action("atTool_ScnCap")->trigger();
     EXPECT_TRUE(driver.Done());
-    QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    EXPECT_EQ(window.converted, (std::vector<std::pair<int, int>>{{desktop.width(), desktop.height()}}));
-    TQVIconList& library = window.Commands().Library;
+    EXPECT_EQ(converted, DesktopGeometry().size()) << "the whole desktop goes to the converter";
+    TQVIconList& library = window->Commands().Library;
     ASSERT_EQ(library.Count(), 1);
     EXPECT_EQ(library.Items(0)->Name(), "Screen Capture");
-    EXPECT_EQ(library.Items(0)->Resource().Pages[0].Width, 128);
-    window.RefreshView(true, false);
-    window.UpdateIdle();
-    if (QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR"); !folder.isEmpty()) {
-        QTest::qWait(100);
-        window.grab().save(QString("%1/capture-f6-desktop.png").arg(QString::fromLocal8Bit(folder)));
-    }
+    EXPECT_EQ(library.Items(0)->Resource().Pages[0].Width, 32);
+    QTest::qWait(100);
+    SaveWindowShot(*window, "capture-f6-desktop");
 }

@@ -6,6 +6,8 @@
 #include "tools/ui/CaptureSteps.h"
 #include "tools/ui/CaptureWindows.h"
 
+#include "UiTestSupport.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,8 +66,8 @@ TEST(CaptureDialog, TextsAndEnabling)
     EXPECT_TRUE(dialog.CaptureButton->isDefault());
     EXPECT_EQ(dialog.CancelButton->text(), "&Cancel");
     EXPECT_FALSE(dialog.PortalNote->isVisibleTo(&dialog));
-    if (QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR"); !folder.isEmpty())
-        dialog.grab().save(QString("%1/capture-dialog.png").arg(QString::fromLocal8Bit(folder)));
+    dialog.show();
+    SaveWindowShot(dialog, "capture-dialog");
 
     struct TCase {
         int style, size;
