@@ -1350,12 +1350,7 @@ TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)
     auto window = fixture.Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // Cancelled: nothing comes in.
-    TSteps cancel({[] {
-        auto* dialog = ShownWindow<TfrmCapture>();
-        if (dialog)
-            dialog->CancelButton->click();
-        return dialog != nullptr;
-    }});
+    TSteps cancel({CancelCapture()});
     window->Action("atTool_ScnCap")->trigger();
     EXPECT_TRUE(cancel.Done());
     EXPECT_EQ(window->Commands().Library.Count(), 0);

@@ -36,6 +36,16 @@ TStep ChooseCaptureStyle(int style, int iconSizeIndex)
     };
 }
 
+TStep CancelCapture()
+{
+    return [] {
+        auto* dialog = ShownWindow<TfrmCapture>();
+        if (dialog)
+            dialog->CancelButton->click();
+        return dialog != nullptr;
+    };
+}
+
 TStep AnswerMessage(QString& text)
 {
     return [&text] {

@@ -37,6 +37,8 @@ T* ShownWindow()
 
 // In the capture dialog: chooses the style (and the icon size) and presses "&Capture".
 TStep ChooseCaptureStyle(int style, int iconSizeIndex = 2);
+// In the capture dialog: presses "&Cancel".
+TStep CancelCapture();
 // Answers the message box with OK, keeping its text.
 TStep AnswerMessage(QString& text);
 // The screen saved as it is shown to the user, with the window's cursor at the

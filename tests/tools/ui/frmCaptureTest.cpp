@@ -31,6 +31,20 @@ bool RunCapture(TBitmap& bitmap, int& style, std::vector<TStep> steps)
     return taken;
 }
 
+// The capture importer's error when the steps leave the capture; "taken" when it took
+// a picture.
+std::string ImporterErrorAfter(std::vector<TStep> steps)
+{
+    TIconImport_ScnCap importer;
+    importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
+    TSteps driver(std::move(steps));
+    TBitmap bitmap;
+    int index = -1;
+    bool taken = importer.GetImage({}, index, &bitmap);
+    EXPECT_TRUE(driver.Done()) << "the capture ended before its steps";
+    return taken ? "taken" : importer.LastError;
+}
+
 // Sets XDG_SESSION_TYPE for its life.
 struct TSessionType {
     explicit TSessionType(const char* type) : saved(qgetenv("XDG_SESSION_TYPE")) { qputenv("XDG_SESSION_TYPE", type); }
@@ -90,19 +104,7 @@ TEST(CaptureDialog, TextsAndEnabling)
 
 TEST(CaptureDialog, CancelIsUserCanceled)
 {
-    TIconImport_ScnCap importer;
-    importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
-    TSteps driver({[] {
-        auto* dialog = ShownWindow<TfrmCapture>();
-        if (dialog)
-            dialog->CancelButton->click();
-        return dialog != nullptr;
-    }});
-    TBitmap bitmap;
-    int index = -1;
-    EXPECT_FALSE(importer.GetImage({}, index, &bitmap));
-    EXPECT_EQ(importer.LastError, "User canceled.");
-    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(ImporterErrorAfter({CancelCapture()}), "User canceled.");
 }
 
 TEST(CaptureDialog, IconStyleInAWaylandSessionSaysWhyAndStays)
@@ -225,18 +227,11 @@ TEST_F(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
 
 TEST_F(ScreenCapture, EscapeOnTheFrozenScreenTakesNothing)
 {
-    TIconImport_ScnCap importer;
-    importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
-    TSteps driver({ChooseCaptureStyle(csArea), [] {
-                       auto* area = ShownWindow<TForm2>();
-                       if (area)
-                           QTest::keyClick(area, Qt::Key_Escape);
-                       return area != nullptr;
-                   }});
-    TBitmap bitmap;
-    int index = -1;
-    EXPECT_FALSE(importer.GetImage({}, index, &bitmap));
-    EXPECT_EQ(importer.LastError, "User canceled.");
-    EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(ImporterErrorAfter({ChooseCaptureStyle(csArea), [] {
+                                      auto* area = ShownWindow<TForm2>();
+                                      if (area)
+                                          QTest::keyClick(area, Qt::Key_Escape);
+                                      return area != nullptr;
+                                  }}),
+              "User canceled.");
 }
