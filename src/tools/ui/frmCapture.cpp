@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 const char* const kCaption = "Screen Capture";
@@ -32,14 +33,14 @@ public:
     TProgramWindowsAway()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible()) {
-                hidden_.emplace_back(window);
-                window->hide();
+            if (window->isVisible() && window->windowHandle()) {
+                hidden_.emplace_back(window->windowHandle());
+                window->windowHandle()->hide();
             }
     }
     ~TProgramWindowsAway()
     {
-        for (const QPointer<QWidget>& window : hidden_)
+        for (const QPointer<QWindow>& window : hidden_)
             if (window)
                 window->show();
     }
@@ -47,7 +48,7 @@ public:
     TProgramWindowsAway& operator=(const TProgramWindowsAway&) = delete;
 
 private:
-    std::vector<QPointer<QWidget>> hidden_;
+    std::vector<QPointer<QWindow>> hidden_;
 };
 
 // Lets the screen redraw what the program's windows covered.

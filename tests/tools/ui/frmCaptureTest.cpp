@@ -1,5 +1,7 @@
 #include "tools/ui/frmCapture.h"
 #include "convert/IconImport_ScnCap.h"
+#include "convert/IconIO.h"
+#include "convert/ui/frmGraph.h"
 #include "icon/ui/BitmapImage.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/ScreenPattern.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 // Mouse events go through the window system, so that a move with the button held
 // reaches the area window as a drag.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -234,4 +237,36 @@ TEST_F(ScreenCapture, EscapeOnTheFrozenScreenTakesNothing)
                                       return area != nullptr;
                                   }}),
               "User canceled.");
+}
+
+TEST_F(ScreenCapture, TheConverterStaysOpenThroughItsCapture)
+{
+    TIconIO io;
+    io.Initialize({});
+    io.ScreenCaptureImporter()->CaptureProvider = [](TBitmap& bitmap, int& style) {
+        return ExecuteCapture(nullptr, bitmap, style);
+    };
+    QSize after;
+    TSteps driver({[] {
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (graph) // pressed once this step is over, as the capture runs its own steps
+                           QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
+                       return graph != nullptr;
+                   },
+                   ChooseCaptureStyle(csDesktop), [&after] {
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (!graph || graph->Converter.CurrentPicture().Width() == 8)
+                           return false;
+                       after = QSize(graph->Converter.CurrentPicture().Width(), graph->Converter.CurrentPicture().Height());
+                       graph->WholeButton->click();
+                       graph->OkButton->click();
+                       return true;
+                   }});
+    TBitmap picture(8, 8, TPixelFormat::pf24bit);
+    bool transparent = false;
+    std::vector<std::filesystem::path> files;
+    int x = 0, y = 0;
+    EXPECT_TRUE(ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(after, DesktopGeometry().size());
 }
