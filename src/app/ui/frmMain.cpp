@@ -7,6 +7,7 @@
 #include "app/ui/frmSaveLibrary.h"
 #include "common/ProjectAddresses.h"
 #include "common/Text.h"
+#include "convert/IconImport_ScnCap.h"
 #include "convert/ui/FileFilter.h"
 #include "convert/ui/frmGraph.h"
 #include "editor/IconShellEdit.h"
@@ -20,6 +21,7 @@
 #include "organise/ui/frmLibs.h"
 #include "platform/SharedData.h"
 #include "tools/ui/frmCamera.h"
+#include "tools/ui/frmCapture.h"
 #include "tools/ui/frmExport.h"
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
@@ -77,6 +79,9 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     resize(766, 469);
     setMinimumSize(300, 200);
     io_.Initialize(home_.SettingsFile());
+    io_.ScreenCaptureImporter()->CaptureProvider = [this](TBitmap& bitmap, int& style) {
+        return ExecuteCapture(this, bitmap, style);
+    };
     commands_ = std::make_unique<TLibraryCommands>(io_, *this);
     iconCommands_ = std::make_unique<TIconCommands>(*commands_, io_, *this);
     shellEdit_ = std::make_unique<TIconShellEdit>(config_);
@@ -404,6 +409,14 @@ void TfrmMain::ConnectCommands()
                       commands_->FileName().empty() ? "Untitled" : commands_->FileName().stem().string());
     });
     on("atFav_Export", [this] { ExecuteExport(this, config_, commands_->FavoriteItems, "Favorite"); });
+    on("atTool_ScnCap", [this] {
+        TBitmap bitmap;
+        int kind = 0;
+        if (!io_.ScreenCaptureImporter()->GetImage({}, kind, &bitmap))
+            return; // cancelled
+        // The Icon style's square is the icon as it is; other pictures go through the converter.
+        AddFromBitmap({}, bitmap, kind != csIcon);
+    });
     on("atTool_Camera", [this] { ExecuteCamera(this, config_, grid_->Picture(), commands_->FileName(), openUrl_); });
     on("atTool_HTMLGen", [this] { ShowHtmlGenerator(this, config_, commands_->Items, commands_->FileName(), openUrl_); });
     for (int tag = 1; tag <= 4; ++tag) {
@@ -810,7 +823,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_Open"], true);
     SetIfChanged(actions_["atFile_Exit"], true);
     for (const char* name : {"atHelp_About", "atHelp_Help", "atHelp_Home", "atHelp_CheckNew", "atHelp_SendEmail",
-                             "atFile_Properties", "atTool_SearchICL"})
+                             "atFile_Properties", "atTool_SearchICL", "atTool_ScnCap"})
         SetIfChanged(actions_[name], true);
     for (const char* name : {"atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG"})
         SetIfChanged(actions_[name], items.SelectedCount() > 0);

@@ -16,6 +16,11 @@
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "tools/ui/CaptureSteps.h"
+#include "tools/ui/CaptureWindows.h"
+#include "tools/ui/frmCapture.h"
+#include "platform/ui/ScreenGrab.h"
+#include "platform/ui/ScreenPattern.h"
 #include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
@@ -1300,4 +1305,75 @@ TEST(MainWindow, TheHtmlGeneratorWorksOnTheGridsIcons)
     });
     generator->trigger();
     EXPECT_EQ(shown, (QStringList{"All (3)", "Selected (1)", "Untitled"}));
+}
+
+namespace {
+class MainWindowScreenCapture : public ScreenCapture {};
+}
+
+TEST_F(MainWindowScreenCapture, IconStyleAddsTheSquareAsItIs)
+{
+    TWindowFixture fixture;
+    auto window = fixture.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QAction* capture = window->Action("atTool_ScnCap");
+    EXPECT_TRUE(capture->isEnabled());
+    EXPECT_EQ(capture->shortcut(), QKeySequence("F6"));
+    const QPoint pointer(500, 300);
+    TSteps driver({ChooseCaptureStyle(csIcon), [&pointer] {
+                       auto* square = ShownWindow<TForm4>();
+                       if (!square)
+                           return false;
+                       QTest::qWait(50);
+                       QTest::mouseMove(square, square->mapFromGlobal(pointer));
+                       QTest::mouseClick(square, Qt::LeftButton, {}, square->mapFromGlobal(pointer));
+                       return true;
+                   }});
+    capture->trigger();
+    EXPECT_TRUE(driver.Done());
+    TQVIconList& library = window->Commands().Library;
+    ASSERT_EQ(library.Count(), 1);
+    const TQVIcon& icon = *library.Items(0);
+    EXPECT_EQ(icon.Name(), "Screen Capture");
+    ASSERT_EQ(icon.ImageCount(), 1);
+    EXPECT_EQ(icon.Resource().Pages[0].Width, 32);
+    EXPECT_EQ(icon.Resource().Pages[0].Height, 32);
+    EXPECT_EQ(icon.Resource().Pages[0].BitCount, 24);
+    EXPECT_EQ(PixelsOffPattern(DecodePage({icon.ImageBits(0), icon.ImageSize(0)}), {pointer, QSize(32, 32)}), 0);
+    EXPECT_EQ(window->Commands().Items.Count(), 1);
+    EXPECT_TRUE(window->isVisible()) << "the window comes back after the capture";
+}
+
+TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)
+{
+    TWindowFixture fixture;
+    auto window = fixture.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // Cancelled: nothing comes in.
+    TSteps cancel({CancelCapture()});
+    window->Action("atTool_ScnCap")->trigger();
+    EXPECT_TRUE(cancel.Done());
+    EXPECT_EQ(window->Commands().Library.Count(), 0);
+
+    QSize converted;
+    TSteps driver({ChooseCaptureStyle(csDesktop), [&converted] {
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (!graph)
+                           return false;
+                       const TBitmap& picture = graph->Converter.CurrentPicture();
+                       converted = QSize(picture.Width(), picture.Height());
+                       graph->WholeButton->click();
+                       SaveWindowShot(*graph, "capture-f6-converter");
+                       graph->OkButton->click();
+                       return true;
+                   }});
+    window->Action("atTool_ScnCap")->trigger();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(converted, DesktopGeometry().size()) << "the whole desktop goes to the converter";
+    TQVIconList& library = window->Commands().Library;
+    ASSERT_EQ(library.Count(), 1);
+    EXPECT_EQ(library.Items(0)->Name(), "Screen Capture");
+    EXPECT_EQ(library.Items(0)->Resource().Pages[0].Width, 32);
+    QTest::qWait(100);
+    SaveWindowShot(*window, "capture-f6-desktop");
 }

@@ -1,0 +1,66 @@
+#pragma once
+// TfrmCapture ("Screen Capture"): chooses the capture style and, for the Icon style,
+// the square's size; then takes the picture with the program's windows out of the way:
+// the whole desktop, an area, a window or control, or an icon square picked on a
+// frozen screen. In a Wayland session the desktop's screenshot portal takes it.
+#include "icon/Bitmap.h"
+#include "tools/CaptureGeometry.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+enum TCaptureStyle { csDesktop, csArea, csWindow, csIcon };
+
+class TfrmCapture : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCapture(QWidget* parent = nullptr);
+
+    int StyleIndex() const;
+    // Runs the chosen style: hides the program's windows, waits for the screen to
+    // settle, lets the user pick, copies the live screen, shows the windows again.
+    // False when the user left a selection window with Escape or the portal failed
+    // (its reason shown) or was cancelled.
+    bool Capture();
+    TBitmap& Result() { return result_; }
+
+    QButtonGroup* Style;
+    QGroupBox* IconSizeGroup;
+    QComboBox* IconSize;
+    QSpinBox* IconWidth;
+    QSpinBox* IconHeight;
+    QLabel* TimesLabel;
+    QLabel* PortalNote;
+    QPushButton* CaptureButton;
+    QPushButton* CancelButton;
+
+public slots:
+    // The Icon style cannot be offered through the portal: said, and the dialog stays.
+    void accept() override;
+
+private:
+    void UpdateEnabled();
+    // Asks the selection window for a rectangle until it gives one that can be taken,
+    // then takes it from the live screen; false when the window was left.
+    bool CaptureSelection(const std::function<std::optional<TRect>()>& pick);
+    bool CaptureArea();
+    bool CaptureWindow();
+    bool CaptureIcon();
+    bool CaptureThroughPortal();
+    void TakeScreen(const TRect& rect);
+
+    TBitmap result_;
+};
+
+// Shows the dialog; on "&Capture" the bitmap receives the picture and the style its
+// index. False on "&Cancel" (or a selection left with Escape).
+bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style);
