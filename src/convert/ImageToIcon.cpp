@@ -39,13 +39,16 @@ TBitmap CopyPicturePart(const TBitmap& picture, const TRect& wanted)
     bool opaque = picture.PixelFormat() != TPixelFormat::pf32bit || !picture.HasAlpha();
     TBitmap copy(part.Width(), part.Height(), TPixelFormat::pf32bit);
     int left = std::max(part.Left, 0), right = std::min(part.Right, picture.Width());
-    for (int y = std::max(part.Top, 0); y < std::min(part.Bottom, picture.Height()); ++y)
-        for (int x = left; x < right; ++x) {
+    for (int y = std::max(part.Top, 0); y < std::min(part.Bottom, picture.Height()); ++y) {
+        std::uint8_t* out = copy.Row(y - part.Top) + 4 * (left - part.Left);
+        for (int x = left; x < right; ++x, out += 4) {
             TRgba colour = picture.Pixel(x, y);
-            if (opaque)
-                colour.A = 255;
-            copy.SetPixel(x - part.Left, y - part.Top, colour);
+            out[0] = colour.B;
+            out[1] = colour.G;
+            out[2] = colour.R;
+            out[3] = opaque ? 255 : colour.A;
         }
+    }
     return copy;
 }
 

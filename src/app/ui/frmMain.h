@@ -79,6 +79,8 @@ public:
     void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
     // Before the icons of the library go.
     void ClearEditor() override;
+    // The convert-image dialog.
+    std::optional<TConvertChoice> ConvertImage(const std::string& name, TBitmap& bitmap) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
