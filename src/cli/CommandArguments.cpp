@@ -67,6 +67,16 @@ bool ReadArguments(const std::vector<std::string>& arguments, const TConsole& co
     return true;
 }
 
+bool ReadFileArguments(const std::vector<std::string>& arguments, const TConsole& console,
+                       std::vector<std::string>& files)
+{
+    TArguments split;
+    if (!ReadArguments(arguments, console, {}, {}, 1, "no file given", split))
+        return false;
+    files = std::move(split.Operands);
+    return true;
+}
+
 bool ReadNumber(std::string_view text, int low, int high, int& value)
 {
     return TakeNumber(text, low, high, value) && text.empty();

@@ -26,6 +26,10 @@ bool ReadArguments(const std::vector<std::string>& arguments, const TConsole& co
                    std::initializer_list<std::string_view> withValue, std::initializer_list<std::string_view> flags,
                    std::size_t minimumOperands, std::string_view missing, TArguments& split);
 
+// The arguments of a command that takes files only, at least one.
+bool ReadFileArguments(const std::vector<std::string>& arguments, const TConsole& console,
+                       std::vector<std::string>& files);
+
 // A whole number from low to high, nothing else in the text.
 bool ReadNumber(std::string_view text, int low, int high, int& value);
 // "WxH", each from 1 to 1024.

@@ -51,100 +51,121 @@ TRect SquareAround(const TBitmap& picture)
     int left = (picture.Width() - side) / 2, top = (picture.Height() - side) / 2;
     return {left, top, left + side, top + side};
 }
+
+struct TConvertOptions {
+    std::filesystem::path Output;
+    std::vector<int> Sizes{16, 24, 32, 48, 256};
+    int Depth = 32;
+    std::vector<int> Point; // none, or X and Y
+    bool Library = false;
+};
+
+// The options of the command line; false after printing a usage error.
+bool ReadConvertOptions(const TArguments& split, const TConsole& console, TConvertOptions& options)
+{
+    std::vector<int> sizes = options.Sizes;
+    std::optional<bool> library;
+    for (const auto& [option, value] : split.Options) {
+        if (option == "-o") {
+            options.Output = value;
+        } else if (option == "-s") {
+            if (!ReadNumberList(value, 1, kMaxConvertedSide, sizes))
+                return UsageError(console, "-s needs sizes from 1 to " + std::to_string(kMaxConvertedSide) +
+                                               " such as 16,32,48"),
+                       false;
+        } else if (option == "-d") {
+            if (!ReadNumber(value, 1, 32, options.Depth) || !PixelFormatForBitCount(options.Depth))
+                return UsageError(console, "-d needs a depth of 1, 4, 8, 16, 24 or 32"), false;
+        } else if (option == "-t") {
+            if (!ReadNumberList(value, 0, TBitmap::kMaxSide - 1, options.Point) || options.Point.size() != 2)
+                return UsageError(console, "-t needs a point such as 0,0"), false;
+        } else if (SameTextIgnoringCase(value, "ico") || SameTextIgnoringCase(value, "icl")) {
+            library = SameTextIgnoringCase(value, "icl");
+        } else {
+            return UsageError(console, "-f needs ico or icl"), false;
+        }
+    }
+    if (options.Output.empty())
+        return UsageError(console, "-o needs the icon file to write"), false;
+    options.Library = library.value_or(SameTextIgnoringCase(options.Output.extension().string(), ".icl"));
+    options.Sizes.clear(); // each size once
+    for (int size : sizes)
+        if (std::ranges::find(options.Sizes, size) == options.Sizes.end())
+            options.Sizes.push_back(size);
+    return true;
+}
+
+// The pictures that can be read, with the point inside them; the others are reported.
+std::vector<TPicture> ReadPictures(const std::vector<std::string>& files, const std::vector<int>& point,
+                                   const TConsole& console)
+{
+    std::vector<TPicture> pictures;
+    for (const std::string& file : files) {
+        TPicture picture{file, {}};
+        std::string reason;
+        if (CatchAtEdge(reason, [&] {
+                ReadPicture(file, picture.Bitmap);
+                if (!point.empty() && (point[0] >= picture.Bitmap.Width() || point[1] >= picture.Bitmap.Height()))
+                    Fail("The point " + std::to_string(point[0]) + "," + std::to_string(point[1]) +
+                         " lies outside the picture of " + std::to_string(picture.Bitmap.Width()) + " x " +
+                         std::to_string(picture.Bitmap.Height()) + ".");
+            }))
+            pictures.push_back(std::move(picture));
+        else
+            console.Err << "vxicon: " << file << ": " << reason << '\n';
+    }
+    return pictures;
+}
+
+// A page per size, each from its nearest picture; false after reporting a failure.
+bool MakePages(const std::vector<TPicture>& pictures, const TConvertOptions& options, TQVIcon& icon,
+               const TConsole& console)
+{
+    for (int size : options.Sizes) {
+        const TPicture& picture = PictureForSize(pictures, size);
+        TPageRecipe recipe{SquareAround(picture.Bitmap), size, size, options.Depth, !options.Point.empty(), 0, 0};
+        if (recipe.Transparent) {
+            recipe.X = (options.Point[0] - recipe.Part.Left) * size / recipe.Part.Width();
+            recipe.Y = (options.Point[1] - recipe.Part.Top) * size / recipe.Part.Height();
+        }
+        std::string reason;
+        std::vector<std::uint8_t> page;
+        if (!CatchAtEdge(reason, [&] { page = MakeIconPage(picture.Bitmap, recipe); }) || !icon.AddImage(page)) {
+            console.Err << "vxicon: " << picture.File << ": " << (reason.empty() ? icon.LastError() : reason) << '\n';
+            return false;
+        }
+    }
+    return true;
+}
 }
 
 int RunConvert(const std::vector<std::string>& arguments, const TConsole& console)
 {
     TArguments split;
-    if (!ReadArguments(arguments, console, {"-o", "-s", "-d", "-t", "-f"}, {}, 1, "no picture given", split))
+    TConvertOptions options;
+    if (!ReadArguments(arguments, console, {"-o", "-s", "-d", "-t", "-f"}, {}, 1, "no picture given", split) ||
+        !ReadConvertOptions(split, console, options))
         return kExitUsage;
-    std::filesystem::path output;
-    std::vector<int> sizes{16, 24, 32, 48, 256};
-    int depth = 32;
-    std::vector<int> point;
-    std::optional<bool> library;
-    for (const auto& [option, value] : split.Options) {
-        if (option == "-o") {
-            output = value;
-        } else if (option == "-s") {
-            if (!ReadNumberList(value, 1, kMaxConvertedSide, sizes))
-                return UsageError(console, "-s needs sizes from 1 to " + std::to_string(kMaxConvertedSide) +
-                                               " such as 16,32,48");
-        } else if (option == "-d") {
-            if (!ReadNumber(value, 1, 32, depth) || !PixelFormatForBitCount(depth))
-                return UsageError(console, "-d needs a depth of 1, 4, 8, 16, 24 or 32");
-        } else if (option == "-t") {
-            if (!ReadNumberList(value, 0, TBitmap::kMaxSide - 1, point) || point.size() != 2)
-                return UsageError(console, "-t needs a point such as 0,0");
-        } else if (SameTextIgnoringCase(value, "ico") || SameTextIgnoringCase(value, "icl")) {
-            library = SameTextIgnoringCase(value, "icl");
-        } else {
-            return UsageError(console, "-f needs ico or icl");
-        }
-    }
-    if (output.empty())
-        return UsageError(console, "-o needs the icon file to write");
-    if (!library)
-        library = SameTextIgnoringCase(output.extension().string(), ".icl");
-    std::vector<int> pageSizes; // each size once
-    for (int size : sizes)
-        if (std::ranges::find(pageSizes, size) == pageSizes.end())
-            pageSizes.push_back(size);
-
-    int status = kExitDone;
-    std::vector<TPicture> pictures;
-    for (const std::string& file : split.Operands) {
-        TPicture picture{file, {}};
-        std::string reason;
-        bool read = CatchAtEdge(reason, [&] {
-            ReadPicture(file, picture.Bitmap);
-            if (!point.empty() && (point[0] >= picture.Bitmap.Width() || point[1] >= picture.Bitmap.Height()))
-                Fail("The point " + std::to_string(point[0]) + "," + std::to_string(point[1]) +
-                     " lies outside the picture of " + std::to_string(picture.Bitmap.Width()) + " x " +
-                     std::to_string(picture.Bitmap.Height()) + ".");
-        });
-        if (read) {
-            pictures.push_back(std::move(picture));
-        } else {
-            console.Err << "vxicon: " << file << ": " << reason << '\n';
-            status = kExitFailed;
-        }
-    }
-    if (pictures.empty())
-        return kExitFailed;
-
+    std::vector<TPicture> pictures = ReadPictures(split.Operands, options.Point, console);
     auto icon = std::make_unique<TQVIcon>();
+    if (pictures.empty() || !MakePages(pictures, options, *icon, console))
+        return kExitFailed;
     icon->SetName(std::filesystem::path(pictures.front().File).stem().string());
-    for (int size : pageSizes) {
-        const TPicture& picture = PictureForSize(pictures, size);
-        TPageRecipe recipe{SquareAround(picture.Bitmap), size, size, depth, !point.empty(), 0, 0};
-        if (recipe.Transparent) {
-            recipe.X = (point[0] - recipe.Part.Left) * size / recipe.Part.Width();
-            recipe.Y = (point[1] - recipe.Part.Top) * size / recipe.Part.Height();
-        }
-        std::string reason;
-        std::vector<std::uint8_t> page;
-        if (!CatchAtEdge(reason, [&] { page = MakeIconPage(picture.Bitmap, recipe); }) || !icon->AddImage(page)) {
-            console.Err << "vxicon: " << picture.File << ": " << (reason.empty() ? icon->LastError() : reason)
-                        << '\n';
-            return kExitFailed;
-        }
-    }
     bool saved = false;
     std::string reason;
-    if (*library) {
+    if (options.Library) {
         TQVIconList list;
         list.Add(std::move(icon));
         TQVIcl writer;
-        saved = writer.SaveToFile(output, list);
+        saved = writer.SaveToFile(options.Output, list);
         reason = writer.LastError;
     } else {
-        saved = icon->SaveToIconFile(output, false, 0, 0);
+        saved = icon->SaveToIconFile(options.Output, false, 0, 0);
         reason = icon->LastError();
     }
     if (!saved) {
-        console.Err << "vxicon: " << output.string() << ": " << reason << '\n';
+        console.Err << "vxicon: " << options.Output.string() << ": " << reason << '\n';
         return kExitFailed;
     }
-    return status;
+    return pictures.size() == split.Operands.size() ? kExitDone : kExitFailed;
 }

@@ -5,10 +5,9 @@
 
 int RunInfo(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    TArguments split;
-    if (!ReadArguments(arguments, console, {}, {}, 1, "no file given", split))
+    std::vector<std::string> files;
+    if (!ReadFileArguments(arguments, console, files))
         return kExitUsage;
-    const std::vector<std::string>& files = split.Operands;
     std::ostream &out = console.Out, &err = console.Err;
     int status = kExitDone;
     TIconImport_Icon importer;

@@ -17,7 +17,9 @@ void TProgressLine::Show(std::size_t done, std::size_t total)
     if (!err_)
         return;
     const auto now = clock_();
-    if (now - start_ < kQuietStart || (shownLength_ > 0 && now - lastDrawn_ < kRedrawEvery && done < total))
+    // Erasing does not restart the wait, so a job that writes a line per step (and
+    // erases first) draws the line only every so often.
+    if (now - start_ < kQuietStart || (lastDrawn_ && now - *lastDrawn_ < kRedrawEvery && done < total))
         return;
     std::string line = label_ + " " + std::to_string(done) + "/" + std::to_string(total);
     if (total > 0)

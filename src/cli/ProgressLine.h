@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 class TProgressLine {
@@ -27,6 +28,7 @@ private:
     std::ostream* err_; // null when not a terminal
     std::string label_;
     TClock clock_;
-    std::chrono::steady_clock::time_point start_, lastDrawn_;
+    std::chrono::steady_clock::time_point start_;
+    std::optional<std::chrono::steady_clock::time_point> lastDrawn_;
     std::size_t shownLength_ = 0;
 };

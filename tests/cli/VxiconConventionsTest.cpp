@@ -100,11 +100,13 @@ TEST(VxiconConventions, ProgressLineShowsOnATerminalAfterASecondAndErasesItself)
             now += milliseconds(200);
             progress.Show(5, 10);
             now += milliseconds(10);
-            progress.Show(6, 10); // too soon to redraw
+            progress.Erase(); // as before a line of output
+            progress.Show(6, 10); // too soon to draw again
             now += milliseconds(10);
             progress.Show(10, 10); // the last step always shows
         }
-        EXPECT_EQ(err.str(), terminal ? "\rextract 5/10 (50%)\rextract 10/10 (100%)\r" + std::string(20, ' ') + "\r"
+        EXPECT_EQ(err.str(), terminal ? "\rextract 5/10 (50%)\r" + std::string(18, ' ') + "\r\rextract 10/10 (100%)\r" +
+                                            std::string(20, ' ') + "\r"
                                       : "");
         EXPECT_EQ(out.str(), "");
     }
