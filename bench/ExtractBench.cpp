@@ -45,9 +45,8 @@ std::unique_ptr<TQVIcon> MakeBenchIcon(int seed)
 void BenchExtract(benchmark::State& state, const std::vector<std::string>& files, const std::string& extension,
                   const std::filesystem::path& target)
 {
-    TExtractOptions options;
-    options.Folder = target;
-    options.Extension = extension;
+    std::vector<std::string> arguments{"-o", target.string(), "-f", extension};
+    arguments.insert(arguments.end(), files.begin(), files.end());
     std::ostringstream messages;
     for (auto _ : state) {
         state.PauseTiming();
@@ -55,7 +54,7 @@ void BenchExtract(benchmark::State& state, const std::vector<std::string>& files
         std::filesystem::create_directories(target);
         messages.str("");
         state.ResumeTiming();
-        if (RunExtract(options, files, messages, messages) != 0)
+        if (RunExtract(arguments, {messages, messages}) != 0)
             state.SkipWithError(messages.str().c_str());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(files.size()));

@@ -1,8 +1,10 @@
 #include "app/IconCommands.h"
 
 #include "common/Error.h"
+#include "convert/ImageToIcon.h"
 #include "common/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 std::vector<const TQVIcon*> SelectedIcons(const TSPIconList2& items)
@@ -37,15 +39,20 @@ int TIconCommands::AddItemsFrom(TSPIconList2& items, int before)
     return count - before;
 }
 
+void TIconCommands::SelectFrom(TSPIconList2& items, int first)
+{
+    if (first >= items.Count())
+        return;
+    items.UnselectAll();
+    for (int i = first; i < items.Count(); ++i)
+        items.SetSelected(i, true);
+}
+
 int TIconCommands::SelectAdded(TSPIconList2& items, int before)
 {
     int first = items.Count();
     int added = AddItemsFrom(items, before);
-    if (added > 0) {
-        items.UnselectAll();
-        for (int i = first; i < items.Count(); ++i)
-            items.SetSelected(i, true);
-    }
+    SelectFrom(items, first);
     return added;
 }
 
@@ -57,11 +64,11 @@ int TIconCommands::AddFiles(const std::vector<std::filesystem::path>& files, TSP
     int before = list->Count(), count = 0;
     if (files.size() > 1) {
         prompts_.ExtractFromFiles(*list, files);
-        return SelectAdded(items, before);
+        return AddItemsFrom(items, before);
     }
     bool ok = io_.ImportFile(*list, files.front(), count);
     // A file that failed half-way may have left icons: they get items like the others.
-    int added = SelectAdded(items, before);
+    int added = AddItemsFrom(items, before);
     if (!ok)
         prompts_.Show(io_.LastError);
     return added;
@@ -79,14 +86,26 @@ int TIconCommands::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool 
     if (!choice.Files.empty())
         return AddFiles(choice.Files, library_.Items);
     auto icon = std::make_unique<TQVIcon>();
-    if (!icon->AddImageFromBitmap(bitmap, false, 0, 0, choice.Transparent, choice.X, choice.Y)) {
-        prompts_.Show(icon->LastError());
+    // A converted picture above 128 pixels a side is the converter's 256 x 256 page,
+    // which is kept at its size (PNG-compressed) rather than cut down.
+    int side = std::max(bitmap.Width(), bitmap.Height());
+    std::string error;
+    bool made = CatchAtEdge(error, [&] {
+        bool added = convert && side > kMaxBmpPageSide && side <= kMaxConvertedSide
+                         ? icon->AddImage(MakePreviewPage(bitmap, choice.Transparent, choice.X, choice.Y))
+                         : icon->AddImageFromBitmap(bitmap, false, 0, 0, choice.Transparent, choice.X, choice.Y);
+        if (!added)
+            Fail(icon->LastError());
+    });
+    if (!made) {
+        prompts_.Show(error);
         return 0;
     }
     icon->SetName(IsBlank(name) ? "Screen Capture" : std::filesystem::path(name).filename().string());
     int before = library_.Library.Count();
     library_.Library.Add(std::move(icon));
-    return AddItemsFrom(library_.Items, before);
+    // The new icon is the one selected, so that the user finds it.
+    return SelectAdded(library_.Items, before);
 }
 
 TQVIcon* TIconCommands::FirstSelectedIcon() const

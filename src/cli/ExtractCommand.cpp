@@ -1,15 +1,24 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
+#include "cli/ProgressLine.h"
 #include "convert/IconIO.h"
 #include "tools/IconBatch.h"
 
 #include <numeric>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
-// A library named after its source that this run has not written yet: sources of one
-// name in several folders each get their own.
+struct TExtractOptions {
+    fs::path Folder = ".";
+    bool OneSize = false;
+    int Width = 0, Height = 0;
+};
+
+// A library named after its source that is not there yet: sources of one name (in
+// several folders) each get their own.
 fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
 {
     fs::path name = folder / (base + ".icl");
@@ -18,9 +27,10 @@ fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
     return name;
 }
 
-// Writes every icon of the list, named after the source file; prints how many.
-bool ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs::path& source,
-                 const TQVIconList& list, std::ostream& out, std::ostream& err)
+// Writes every icon of the list, named after the source file. Answers how many were
+// written; a failure's reason goes to reasons.
+int ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs::path& source,
+                const TQVIconList& list, std::ostream& reasons)
 {
     std::vector<int> all(std::size_t(list.Count()));
     std::iota(all.begin(), all.end(), 0);
@@ -28,50 +38,93 @@ bool ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs
     std::string base = source.stem().string();
     // A library exporter writes one file, named after the source; the others a file per icon.
     std::string text = exporter.Extension == "ICL" ? FreeLibraryName(options.Folder, base).string() : base;
-    bool ok = exporter.Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count);
-    if (!ok)
-        err << "vxicon: " << source.string() << ": " << exporter.LastError << '\n';
-    out << source.string() << ": " << count << " icons\n";
-    return ok;
+    if (!exporter.Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count))
+        reasons << "vxicon: " << source.string() << ": " << exporter.LastError << '\n';
+    return count;
 }
 
-int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& folders,
-                   std::ostream& out, std::ostream& err)
+int ExtractFiles(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& files,
+                 const TConsole& console)
 {
-    int status = 0, icons = 0;
+    int status = kExitDone;
+    TProgressLine progress(console, "extract");
+    for (std::size_t done = 0; done < files.size(); ++done) {
+        progress.Show(done, files.size());
+        const std::string& file = files[done];
+        TQVIconList list;
+        std::ostringstream reasons;
+        bool imported = ImportIconFile(file, list, reasons);
+        int count = imported ? ExportIcons(exporter, options, file, list, reasons) : 0;
+        progress.Erase();
+        console.Err << reasons.str();
+        if (!reasons.str().empty())
+            status = kExitFailed;
+        if (imported)
+            console.Out << file << ": " << count << " icons\n" << std::flush;
+    }
+    return status;
+}
+
+// Each folder walked as the progress window's folder job does, sub-folders included;
+// files that give no icons are passed over without a word.
+int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& folders,
+                   const TConsole& console)
+{
+    int status = kExitDone, icons = 0;
     std::error_code error;
     fs::create_directories(options.Folder, error); // so that the walk can pass it over
+    TProgressLine progress(console, "extract");
     for (const std::string& folder : folders) {
         if (!fs::is_directory(folder, error)) {
-            err << "vxicon: " << folder << ": Not a folder\n";
-            status = 1;
+            console.Err << "vxicon: " << folder << ": Not a folder\n";
+            status = kExitFailed;
             continue;
         }
         TIconBatch batch(folder, true);
         batch.PassOver(options.Folder);
         icons += batch.Run([&](TIconBatchStep& step) {
-            if (step.Icons.Count() > 0 && !ExportIcons(exporter, options, step.File, step.Icons, out, err))
-                status = 1;
+            progress.Show(std::size_t(step.Counts.Files), 0);
+            if (step.Icons.Count() == 0)
+                return;
+            std::ostringstream reasons;
+            int count = ExportIcons(exporter, options, step.File, step.Icons, reasons);
+            progress.Erase();
+            console.Err << reasons.str();
+            if (!reasons.str().empty())
+                status = kExitFailed;
+            console.Out << step.File.string() << ": " << count << " icons\n" << std::flush;
         }).Icons;
     }
-    out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
+    progress.Erase();
+    console.Out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
     return status;
 }
 }
 
-int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
-               std::ostream& err)
+int RunExtract(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    TIconExport* exporter = CommandLineIconIO().FindExporter(options.Extension);
-    if (!exporter)
-        return 2; // a usage error, which the caller reports
-    if (options.Folders)
-        return ExtractFolders(*exporter, options, files, out, err);
-    int status = 0;
-    for (const std::string& file : files) {
-        TQVIconList list;
-        if (!ImportIconFile(file, list, err) || !ExportIcons(*exporter, options, file, list, out, err))
-            status = 1;
+    TArguments split;
+    if (!ReadArguments(arguments, console, {"-o", "-f", "-s"}, {"-r"}, 1, "no file given", split))
+        return kExitUsage;
+    TExtractOptions options;
+    std::string extension = "ico";
+    bool folders = false;
+    for (const auto& [option, value] : split.Options) {
+        if (option == "-o") {
+            options.Folder = value;
+        } else if (option == "-f") {
+            extension = value;
+        } else if (option == "-r") {
+            folders = true;
+        } else {
+            if (!ReadSize(value, options.Width, options.Height))
+                return UsageError(console, "-s needs a size such as 48x48");
+            options.OneSize = true;
+        }
     }
-    return status;
+    TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
+    if (!exporter)
+        return UsageError(console, "no exporter for '" + extension + "'");
+    return folders ? ExtractFolders(*exporter, options, split.Operands, console)
+                   : ExtractFiles(*exporter, options, split.Operands, console);
 }

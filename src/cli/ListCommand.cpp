@@ -1,14 +1,20 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
 #include "icon/QVIconList.h"
 
-int RunList(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+int RunList(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    int status = 0;
+    TArguments split;
+    if (!ReadArguments(arguments, console, {}, {}, 1, "no file given", split))
+        return kExitUsage;
+    const std::vector<std::string>& files = split.Operands;
+    std::ostream &out = console.Out, &err = console.Err;
+    int status = kExitDone;
     for (const std::string& file : files) {
         TQVIconList list;
         if (!ImportIconFile(file, list, err))
-            status = 1;
+            status = kExitFailed;
         for (int i = 0; i < list.Count(); ++i) {
             const TQVIcon& icon = *list.Items(i);
             out << file << '\t' << i << '\t' << icon.Name() << '\t';

@@ -40,7 +40,7 @@ TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
 void TIconExport_Imagefile::SetSaveOptions(TISeeBitmap&) {}
 
 void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, int height,
-                                        const std::filesystem::path& path)
+                                        const std::filesystem::path& path, const TISeeBitmap& saveOptions)
 {
     std::uint8_t depths = 0, defaultIndex = 0;
     if (!TISeeBitmap::SavableDepths(Extension, depths, defaultIndex))
@@ -79,7 +79,9 @@ void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, i
             index = defaultIndex;
         bitmap.SetPixelFormat(PixelFormatOfDepthIndex(index));
     }
-    SetSaveOptions(bitmap);
+    bitmap.JpegQuality = saveOptions.JpegQuality;
+    bitmap.PnmStoredType = saveOptions.PnmStoredType;
+    bitmap.TiffCompress = saveOptions.TiffCompress;
     if (!bitmap.SaveToFile(Extension, path))
         Fail(bitmap.ErrorText);
 }
@@ -119,13 +121,16 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
                 }
             }
         }
+        // Read once: the options live in the settings file.
+        TISeeBitmap saveOptions;
+        SetSaveOptions(saveOptions);
         StepsDone = 0;
         StepsTotal = int(jobs.size());
         std::vector<std::filesystem::path> paths;
         for (const TJob& job : jobs)
             paths.push_back(job.Path);
         std::size_t failed = WriteExportFiles(paths, [&](std::size_t i) {
-            ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path);
+            ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path, saveOptions);
             StepsDone.fetch_add(1, std::memory_order_relaxed);
         }, LastError);
         if (failed == jobs.size()) {
@@ -152,6 +157,7 @@ int TIconExport_WithOption::OptionValue() const
 
 void TIconExport_WithOption::Configure()
 {
+    LastError.clear();
     int value = OptionValue();
     if (!OptionsDialog || !OptionsDialog(*this, value))
         return;

@@ -8,6 +8,7 @@
 #include "common/ProjectAddresses.h"
 #include "common/Text.h"
 #include "convert/ui/FileFilter.h"
+#include "convert/ui/frmGraph.h"
 #include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
 #include "editor/ui/frmShellEdit.h"
@@ -332,6 +333,10 @@ void TfrmMain::ConnectCommands()
     on("atFile_Next", [this] { if (auto target = commands_->NextTarget()) OpenAndRefresh(*target); });
     on("atIcon_SelectAll", [this] { commands_->Items.SelectAll(); grid_->viewport()->update(); SelectionChanged(); });
     on("atIcon_InvertSelect", [this] { commands_->Items.InvertSelection(); grid_->viewport()->update(); SelectionChanged(); });
+    on("atTool_Images", [this] {
+        TBitmap bitmap;
+        AddFromBitmap("", bitmap, true);
+    });
     on("atTool_Clean", [this] {
         commands_->EliminateDuplicates(commands_->Library, commands_->Items);
         RefreshView(true, true);
@@ -525,21 +530,24 @@ void TfrmMain::CreateFolderPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(files_);
     files_->OnExtractFile = [this](const std::filesystem::path& file) {
-        AddFiles({QString::fromStdString(file.string())}, grid_);
+        AddFiles({QString::fromStdString(file.string())}, grid_, true);
     };
     folders_->OnFolderChosen = [this](const QString& folder) { files_->SetFolder(folder); };
 }
 
-void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
+void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid, bool selectAdded)
 {
     std::vector<std::filesystem::path> names;
     for (const QString& file : files)
         names.push_back(file.toStdString());
     TSPIconList2& items = grid == favoritesGrid_ ? commands_->FavoriteItems : commands_->Items;
+    int before = items.Count();
     if (iconCommands_->AddFiles(names, items) > 0) {
+        if (selectAdded)
+            TIconCommands::SelectFrom(items, before);
         RefreshView(true, false, grid);
         grid->ScrollTo(1);
-        if (grid == grid_)
+        if (selectAdded && grid == grid_)
             SelectionChanged();
     }
 }
@@ -550,7 +558,7 @@ void TfrmMain::ExtractIconsFromFiles()
     QFileDialog dialog(this, "Extract icons from files", QString(), QtFilter(io_.BuildOpenFilter(2, nullptr, masks)));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.exec() == QDialog::Accepted)
-        AddFiles(dialog.selectedFiles(), grid_);
+        AddFiles(dialog.selectedFiles(), grid_, true);
 }
 
 void TfrmMain::ExtractIconsFromFolder()
@@ -576,8 +584,11 @@ int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesys
 
 void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
 {
-    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0)
+    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0) {
         RefreshView(true, false);
+        grid_->ScrollTo(1);
+        SelectionChanged();
+    }
 }
 
 void TfrmMain::ShellEditWith(const std::string& command)
@@ -851,6 +862,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atTool_Images"], true);
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atTool_Camera"], grid_->HasPainted() && items.Count() > 0);
@@ -1030,6 +1042,14 @@ void TfrmMain::Show(const std::string& text)
 {
     if (!text.empty())
         QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+}
+
+std::optional<TLibraryPrompts::TConvertChoice> TfrmMain::ConvertImage(const std::string& name, TBitmap& bitmap)
+{
+    TConvertChoice choice;
+    if (!ExecuteConvertImage(this, io_, name, bitmap, choice.Transparent, choice.Files, choice.X, choice.Y))
+        return std::nullopt;
+    return choice;
 }
 
 void TfrmMain::ClearEditor()
