@@ -1,20 +1,7 @@
 #include "convert/IconExport.h"
 
-#include "common/Parallel.h"
-
 #include <cstring>
 #include <system_error>
-
-std::size_t WriteExportFiles(const std::vector<std::filesystem::path>& paths,
-                             const std::function<void(std::size_t)>& write, std::string& error)
-{
-    std::size_t failed = RunInParallel(paths.size(), write, error);
-    for (std::size_t i = failed + 1; i < paths.size(); ++i) {
-        std::error_code ignored;
-        std::filesystem::remove(paths[i], ignored);
-    }
-    return failed;
-}
 
 bool ForceFolders(const std::filesystem::path& path)
 {

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <span>
 #include <string>
@@ -33,12 +32,6 @@ public:
     virtual bool Export(const TQVIconList& list, std::span<const int> selection, bool oneSize, int width, int height,
                         const std::filesystem::path& folder, const std::string& text, int& count) = 0;
 };
-
-// Writes the files of an export, named beforehand, on every core: write(i) writes the
-// i-th. When one fails, the files of the later ones go again, as if the export had
-// stopped there. Answers the first that failed (its text in error), or the count.
-std::size_t WriteExportFiles(const std::vector<std::filesystem::path>& paths,
-                             const std::function<void(std::size_t)>& write, std::string& error);
 
 // Creates every missing folder along the path.
 bool ForceFolders(const std::filesystem::path& path);

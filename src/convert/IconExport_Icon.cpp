@@ -15,23 +15,13 @@ bool TIconExport_Icon::Export(const TQVIconList& list, std::span<const int> sele
     StepsDone = 0;
     StepsTotal = int(selection.size());
     return CatchAtEdge(LastError, [&] {
-        // Named first, in order, as one file after the other would be; then written on
-        // every core.
-        std::vector<std::filesystem::path> paths;
-        std::set<std::filesystem::path> reserved;
         for (std::size_t position = 0; position < selection.size(); ++position) {
-            const TQVIcon& icon = *list.Items(selection[position]);
-            paths.push_back(MakeExportFileName(icon, folder, text, -1, int(position) + 1, "ico", &reserved));
-            reserved.insert(paths.back());
-        }
-        std::size_t failed = WriteExportFiles(paths, [&](std::size_t i) {
-            TQVIcon& icon = *list.Items(selection[i]);
-            if (!icon.SaveToIconFile(paths[i], oneSize, width, height))
+            TQVIcon& icon = *list.Items(selection[position]);
+            auto path = MakeExportFileName(icon, folder, text, -1, int(position) + 1, "ico");
+            if (!icon.SaveToIconFile(path, oneSize, width, height))
                 Fail(icon.LastError());
-            StepsDone.fetch_add(1, std::memory_order_relaxed);
-        }, LastError);
-        count = int(failed);
-        if (failed != paths.size())
-            Fail(LastError);
+            ++count;
+            ++StepsDone;
+        }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "common/Parallel.h"
 #include "convert/ImageCoders.h"
 #include "icon/IconKernel.h"
 
@@ -126,16 +127,18 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
         SetSaveOptions(saveOptions);
         StepsDone = 0;
         StepsTotal = int(jobs.size());
-        std::vector<std::filesystem::path> paths;
-        for (const TJob& job : jobs)
-            paths.push_back(job.Path);
-        std::size_t failed = WriteExportFiles(paths, [&](std::size_t i) {
+        std::size_t failed = RunInParallel(jobs.size(), [&](std::size_t i) {
             ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path, saveOptions);
             StepsDone.fetch_add(1, std::memory_order_relaxed);
         }, LastError);
         if (failed == jobs.size()) {
             count = int(selection.size());
             return;
+        }
+        // As if the export had stopped there: files of the later jobs go again.
+        for (std::size_t i = failed + 1; i < jobs.size(); ++i) {
+            std::error_code ignored;
+            std::filesystem::remove(jobs[i].Path, ignored);
         }
         count = int(jobs[failed].Position);
         Fail(LastError);
