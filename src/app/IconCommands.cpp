@@ -39,13 +39,34 @@ int TIconCommands::AddItemsFrom(TSPIconList2& items, int before)
     return count - before;
 }
 
+void TIconCommands::SelectFrom(TSPIconList2& items, int first)
+{
+    if (first >= items.Count())
+        return;
+    items.UnselectAll();
+    for (int i = first; i < items.Count(); ++i)
+        items.SetSelected(i, true);
+}
+
+int TIconCommands::SelectAdded(TSPIconList2& items, int before)
+{
+    int first = items.Count();
+    int added = AddItemsFrom(items, before);
+    SelectFrom(items, first);
+    return added;
+}
+
 int TIconCommands::AddFiles(const std::vector<std::filesystem::path>& files, TSPIconList2& items)
 {
     TQVIconList* list = items.IconList();
     if (!list || files.empty())
         return 0;
     int before = list->Count(), count = 0;
-    bool ok = files.size() > 1 ? io_.ImportFiles(*list, files, count) : io_.ImportFile(*list, files.front(), count);
+    if (files.size() > 1) {
+        prompts_.ExtractFromFiles(*list, files);
+        return AddItemsFrom(items, before);
+    }
+    bool ok = io_.ImportFile(*list, files.front(), count);
     // A file that failed half-way may have left icons: they get items like the others.
     int added = AddItemsFrom(items, before);
     if (!ok)
@@ -83,11 +104,8 @@ int TIconCommands::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool 
     icon->SetName(IsBlank(name) ? "Screen Capture" : std::filesystem::path(name).filename().string());
     int before = library_.Library.Count();
     library_.Library.Add(std::move(icon));
-    int added = AddItemsFrom(library_.Items, before);
     // The new icon is the one selected, so that the user finds it.
-    library_.Items.UnselectAll();
-    library_.Items.SetSelected(library_.Items.Count() - 1, true);
-    return added;
+    return SelectAdded(library_.Items, before);
 }
 
 TQVIcon* TIconCommands::FirstSelectedIcon() const

@@ -3,36 +3,50 @@
 #include "cli/CommandArguments.h"
 #include "cli/ProgressLine.h"
 #include "convert/IconIO.h"
+#include "tools/IconBatch.h"
 
 #include <numeric>
 #include <sstream>
 
-int RunExtract(const std::vector<std::string>& arguments, const TConsole& console)
-{
-    TArguments split;
-    if (!ReadArguments(arguments, console, {"-o", "-f", "-s"}, {}, 1, "no file given", split))
-        return kExitUsage;
-    std::filesystem::path folder = ".";
-    std::string extension = "ico";
-    bool oneSize = false;
-    int width = 0, height = 0;
-    for (const auto& [option, value] : split.Options) {
-        if (option == "-o") {
-            folder = value;
-        } else if (option == "-f") {
-            extension = value;
-        } else {
-            if (!ReadSize(value, width, height))
-                return UsageError(console, "-s needs a size such as 48x48");
-            oneSize = true;
-        }
-    }
-    TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
-    if (!exporter)
-        return UsageError(console, "no exporter for '" + extension + "'");
+namespace fs = std::filesystem;
 
+namespace {
+struct TExtractOptions {
+    fs::path Folder = ".";
+    bool OneSize = false;
+    int Width = 0, Height = 0;
+};
+
+// A library named after its source that is not there yet: sources of one name (in
+// several folders) each get their own.
+fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
+{
+    fs::path name = folder / (base + ".icl");
+    for (int number = 1; fs::exists(name); ++number)
+        name = folder / (base + "_" + std::to_string(number) + ".icl");
+    return name;
+}
+
+// Writes every icon of the list, named after the source file. Answers how many were
+// written; a failure's reason goes to reasons.
+int ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs::path& source,
+                const TQVIconList& list, std::ostream& reasons)
+{
+    std::vector<int> all(std::size_t(list.Count()));
+    std::iota(all.begin(), all.end(), 0);
+    int count = 0;
+    std::string base = source.stem().string();
+    // A library exporter writes one file, named after the source; the others a file per icon.
+    std::string text = exporter.Extension == "ICL" ? FreeLibraryName(options.Folder, base).string() : base;
+    if (!exporter.Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count))
+        reasons << "vxicon: " << source.string() << ": " << exporter.LastError << '\n';
+    return count;
+}
+
+int ExtractFiles(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& files,
+                 const TConsole& console)
+{
     int status = kExitDone;
-    const std::vector<std::string>& files = split.Operands;
     TProgressLine progress(console, "extract");
     for (std::size_t done = 0; done < files.size(); ++done) {
         progress.Show(done, files.size());
@@ -40,16 +54,7 @@ int RunExtract(const std::vector<std::string>& arguments, const TConsole& consol
         TQVIconList list;
         std::ostringstream reasons;
         bool imported = ImportIconFile(file, list, reasons);
-        int count = 0;
-        if (imported) {
-            std::vector<int> all(std::size_t(list.Count()));
-            std::iota(all.begin(), all.end(), 0);
-            std::string base = std::filesystem::path(file).stem().string();
-            // A library exporter writes one file, named after the source; the others a file per icon.
-            std::string text = exporter->Extension == "ICL" ? (folder / (base + ".icl")).string() : base;
-            if (!exporter->Export(list, all, oneSize, width, height, folder, text, count))
-                reasons << "vxicon: " << file << ": " << exporter->LastError << '\n';
-        }
+        int count = imported ? ExportIcons(exporter, options, file, list, reasons) : 0;
         progress.Erase();
         console.Err << reasons.str();
         if (!reasons.str().empty())
@@ -58,4 +63,68 @@ int RunExtract(const std::vector<std::string>& arguments, const TConsole& consol
             console.Out << file << ": " << count << " icons\n" << std::flush;
     }
     return status;
+}
+
+// Each folder walked as the progress window's folder job does, sub-folders included;
+// files that give no icons are passed over without a word.
+int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& folders,
+                   const TConsole& console)
+{
+    int status = kExitDone, icons = 0;
+    std::error_code error;
+    fs::create_directories(options.Folder, error); // so that the walk can pass it over
+    TProgressLine progress(console, "extract");
+    for (const std::string& folder : folders) {
+        if (!fs::is_directory(folder, error)) {
+            console.Err << "vxicon: " << folder << ": Not a folder\n";
+            status = kExitFailed;
+            continue;
+        }
+        TIconBatch batch(folder, true);
+        batch.PassOver(options.Folder);
+        icons += batch.Run([&](TIconBatchStep& step) {
+            progress.Show(std::size_t(step.Counts.Files), 0);
+            if (step.Icons.Count() == 0)
+                return;
+            std::ostringstream reasons;
+            int count = ExportIcons(exporter, options, step.File, step.Icons, reasons);
+            progress.Erase();
+            console.Err << reasons.str();
+            if (!reasons.str().empty())
+                status = kExitFailed;
+            console.Out << step.File.string() << ": " << count << " icons\n" << std::flush;
+        }).Icons;
+    }
+    progress.Erase();
+    console.Out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
+    return status;
+}
+}
+
+int RunExtract(const std::vector<std::string>& arguments, const TConsole& console)
+{
+    TArguments split;
+    if (!ReadArguments(arguments, console, {"-o", "-f", "-s"}, {"-r"}, 1, "no file given", split))
+        return kExitUsage;
+    TExtractOptions options;
+    std::string extension = "ico";
+    bool folders = false;
+    for (const auto& [option, value] : split.Options) {
+        if (option == "-o") {
+            options.Folder = value;
+        } else if (option == "-f") {
+            extension = value;
+        } else if (option == "-r") {
+            folders = true;
+        } else {
+            if (!ReadSize(value, options.Width, options.Height))
+                return UsageError(console, "-s needs a size such as 48x48");
+            options.OneSize = true;
+        }
+    }
+    TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
+    if (!exporter)
+        return UsageError(console, "no exporter for '" + extension + "'");
+    return folders ? ExtractFolders(*exporter, options, split.Operands, console)
+                   : ExtractFiles(*exporter, options, split.Operands, console);
 }

@@ -18,12 +18,13 @@ void TProgressLine::Show(std::size_t done, std::size_t total)
         return;
     const auto now = clock_();
     // Erasing does not restart the wait, so a job that writes a line per step (and
-    // erases first) draws the line only every so often.
-    if (now - start_ < kQuietStart || (lastDrawn_ && now - *lastDrawn_ < kRedrawEvery && done < total))
+    // erases first) draws the line only every so often. A walk knows no total.
+    bool final = total > 0 && done >= total;
+    if (now - start_ < kQuietStart || (lastDrawn_ && now - *lastDrawn_ < kRedrawEvery && !final))
         return;
-    std::string line = label_ + " " + std::to_string(done) + "/" + std::to_string(total);
+    std::string line = label_ + " " + std::to_string(done);
     if (total > 0)
-        line += " (" + std::to_string(done * 100 / total) + "%)";
+        line += "/" + std::to_string(total) + " (" + std::to_string(done * 100 / total) + "%)";
     // Spaces cover the rest of a longer line drawn before.
     std::size_t length = line.size();
     if (length < shownLength_)

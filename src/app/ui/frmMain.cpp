@@ -25,6 +25,8 @@
 #include "tools/ui/frmExport.h"
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
+#include "tools/ui/frmSearch.h"
+#include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
 #include "html/ui/frmHTML.h"
 
@@ -395,6 +397,8 @@ void TfrmMain::ConnectCommands()
         mail.setQuery(query);
         openUrl_(mail);
     });
+    on("atTool_Files", [this] { ExtractIconsFromFiles(); });
+    on("atTool_Folders", [this] { ExtractIconsFromFolder(); });
     on("atTool_SearchICL", [this] {
         if (!libs_->IsLoaded())
             libs_->LoadLibraryTree();
@@ -539,21 +543,56 @@ void TfrmMain::CreateFolderPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(files_);
     files_->OnExtractFile = [this](const std::filesystem::path& file) {
-        AddFiles({QString::fromStdString(file.string())}, grid_);
+        AddFiles({QString::fromStdString(file.string())}, grid_, true);
     };
     folders_->OnFolderChosen = [this](const QString& folder) { files_->SetFolder(folder); };
 }
 
-void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
+void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid, bool selectAdded)
 {
     std::vector<std::filesystem::path> names;
     for (const QString& file : files)
         names.push_back(file.toStdString());
     TSPIconList2& items = grid == favoritesGrid_ ? commands_->FavoriteItems : commands_->Items;
+    int before = items.Count();
     if (iconCommands_->AddFiles(names, items) > 0) {
+        if (selectAdded)
+            TIconCommands::SelectFrom(items, before);
         RefreshView(true, false, grid);
         grid->ScrollTo(1);
+        if (selectAdded && grid == grid_)
+            SelectionChanged();
     }
+}
+
+void TfrmMain::ExtractIconsFromFiles()
+{
+    std::string masks;
+    QFileDialog dialog(this, "Extract icons from files", QString(), QtFilter(io_.BuildOpenFilter(2, nullptr, masks)));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() == QDialog::Accepted)
+        AddFiles(dialog.selectedFiles(), grid_, true);
+}
+
+void TfrmMain::ExtractIconsFromFolder()
+{
+    std::string folder;
+    bool includeSubfolders = false;
+    if (!ExecuteSearchFolder(this, config_, folder, includeSubfolders))
+        return;
+    TQVIconList& library = commands_->Library;
+    int before = library.Count();
+    ::ExtractFromFolder(this, library, folder, includeSubfolders);
+    if (TIconCommands::SelectAdded(commands_->Items, before) > 0) {
+        RefreshView(true, false);
+        grid_->ScrollTo(1);
+        SelectionChanged();
+    }
+}
+
+int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files)
+{
+    return ::ExtractFromFiles(this, list, files);
 }
 
 void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
@@ -823,7 +862,8 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_Open"], true);
     SetIfChanged(actions_["atFile_Exit"], true);
     for (const char* name : {"atHelp_About", "atHelp_Help", "atHelp_Home", "atHelp_CheckNew", "atHelp_SendEmail",
-                             "atFile_Properties", "atTool_SearchICL", "atTool_ScnCap"})
+                             "atFile_Properties", "atTool_SearchICL", "atTool_ScnCap", "atTool_Files",
+                             "atTool_Folders"})
         SetIfChanged(actions_[name], true);
     for (const char* name : {"atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG"})
         SetIfChanged(actions_[name], items.SelectedCount() > 0);
