@@ -151,6 +151,29 @@ TEST(ImageConverter, FixedMarqueeFramesTheTargetAreaEndingAtThePointer)
     EXPECT_TRUE(converter.ViewScrolls());
 }
 
+TEST(ImageConverter, AMarqueeOnAFarZoomedOutPictureTakesOnlyThePictureItCovers)
+{
+    TImageConverter converter;
+    TBitmap photo(2000, 1500, TPixelFormat::pf24bit);
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 2000; ++x)
+            photo.SetPixel(x, y, kRed);
+    converter.SetPicture(photo);
+    for (int i = 0; i < 25; ++i)
+        converter.Zoom(false);
+    ASSERT_LT(converter.ShownWidth(), 10);
+    converter.SetMode(TImageConverter::cmFixedMarquee);
+    converter.SetTargetSize(256, 256);
+    converter.SetBitCount(32);
+    // The frame ends at the shown picture's corner: far more page than the picture.
+    converter.MouseMove(converter.ShownWidth(), converter.ShownHeight());
+    ASSERT_NO_THROW(converter.MouseUp(converter.ShownWidth(), converter.ShownHeight()));
+    ASSERT_TRUE(converter.HasPreview());
+    EXPECT_EQ(converter.Preview().Pixel(255, 255), kRed);
+    EXPECT_EQ(converter.Preview().Pixel(0, 0).A, 0);
+    EXPECT_GT(CountOf(converter.Preview(), TRgba{0, 0, 0, 0}), 250 * 250);
+}
+
 TEST(ImageConverter, PreviewHasTheTargetSizeAndDepthAndDropsThePickOnChange)
 {
     TImageConverter converter;
