@@ -341,7 +341,15 @@ void TfrmGraph::PasteFromClipboard()
         QMessageBox::warning(this, windowTitle(), "The clipboard holds no picture.");
         return;
     }
-    UsePicture(FromQImage(image));
+    TBitmap picture;
+    // A picture too large to hold is told, and the old one stays.
+    bool read = Attempt([&] {
+        picture = FromQImage(image);
+        if (picture.Width() == 0 || picture.Height() == 0)
+            Fail("The clipboard picture cannot be read.");
+    });
+    if (read)
+        Attempt([&] { UsePicture(picture); });
 }
 
 void TfrmGraph::ScreenCapture()
