@@ -6,6 +6,7 @@
 #include "icon/Resample.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,23 @@ void LayOverWhite(TBitmap& bitmap)
                 pixel[k] = std::uint8_t((pixel[k] * alpha + 255 * (255 - alpha) + 127) / 255);
             pixel[3] = 255;
         }
+    }
+}
+
+// Where pixels carry alpha, a clear pixel is clear whatever its colour bytes (after
+// resampling they are black): a pick on one changes nothing, and a pick on a colour
+// leaves the clear pixels alone rather than treating them as that colour.
+void ClearColourAt(TBitmap& rgba, int x, int y)
+{
+    const std::uint8_t* at = rgba.Row(y) + 4 * x;
+    if (at[3] == 0)
+        return;
+    const std::array<std::uint8_t, 3> key{at[0], at[1], at[2]};
+    for (int py = 0; py < rgba.Height(); ++py) {
+        std::uint8_t* pixel = rgba.Row(py);
+        for (int px = 0; px < rgba.Width(); ++px, pixel += 4)
+            if (pixel[3] != 0 && std::equal(key.begin(), key.end(), pixel))
+                std::fill_n(pixel, 4, 0);
     }
 }
 }
@@ -91,27 +109,22 @@ TBitmap MakePreview(const TBitmap& picture, const TPageRecipe& recipe)
 std::vector<std::uint8_t> MakePreviewPage(const TBitmap& preview, bool transparent, int x, int y)
 {
     bool png = std::max(preview.Width(), preview.Height()) > kMaxBmpPageSide;
-    std::vector<std::uint8_t> page;
-    if (png) {
+    bool picked = transparent && x >= 0 && y >= 0 && x < preview.Width() && y < preview.Height();
+    if (png || preview.PixelFormat() == TPixelFormat::pf32bit) {
         TBitmap rgba = preview;
         rgba.SetPixelFormat(TPixelFormat::pf32bit);
-        page = EncodePngPage(rgba);
-    } else {
-        page = EncodePageImage(preview, preview.BitCount());
+        if (picked)
+            ClearColourAt(rgba, x, y);
+        return png ? EncodePngPage(rgba) : EncodePageImage(rgba, 32);
     }
-    if (!transparent)
+    std::vector<std::uint8_t> page = EncodePageImage(preview, preview.BitCount());
+    if (!picked)
         return page;
     TIconResource resource;
     if (!AddImageToIconResource(resource, page.data(), std::uint32_t(page.size())))
         Fail(GetLastErrorMessage());
-    if (!png) {
-        MakeNewANDMaskBasedOnPoint(resource.Pages.front(), x, y);
-        return page;
-    }
-    std::vector<std::uint8_t> replacement;
-    if (!MakePngPageTransparentAtPoint(resource.Pages.front(), x, y, replacement))
-        Fail(GetLastErrorMessage());
-    return replacement.empty() ? page : replacement;
+    MakeNewANDMaskBasedOnPoint(resource.Pages.front(), x, y);
+    return page;
 }
 
 std::vector<std::uint8_t> MakeIconPage(const TBitmap& picture, const TPageRecipe& recipe)

@@ -215,6 +215,34 @@ TEST(ImageConverter, ThePickedColourIsTransparentInTheIcon)
     EXPECT_FALSE(converter.Transparent());
 }
 
+TEST(ImageConverter, PickingTheClearGroundOfAThirtyTwoBitPreviewKeepsItsBlackPixels)
+{
+    // Black text on a clear ground.
+    TBitmap text(32, 32, TPixelFormat::pf32bit);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 4; x < 28; ++x)
+            text.SetPixel(x, y, {0, 0, 0, 255});
+    for (int side : {32, 256}) {
+        TImageConverter converter;
+        converter.SetPicture(text);
+        converter.SetTargetSize(side, side);
+        converter.SetBitCount(32);
+        converter.WholePicture();
+        int black = CountOf(converter.Preview(), TRgba{0, 0, 0, 255});
+        ASSERT_GT(black, 0);
+        converter.PickTransparent(0, 0);
+        ASSERT_TRUE(converter.Transparent());
+        TBitmap icon = converter.PreviewAsIcon();
+        EXPECT_EQ(CountOf(icon, TRgba{0, 0, 0, 255}), black) << side;
+        EXPECT_EQ(icon.Pixel(0, 0).A, 0) << side;
+        // Picking the black clears it, half-clear edges too.
+        converter.PickTransparent(side / 2, side / 2);
+        icon = converter.PreviewAsIcon();
+        EXPECT_EQ(CountOf(icon, TRgba{0, 0, 0, 255}), 0) << side;
+        EXPECT_EQ(CountOf(icon, TRgba{0, 0, 0, 0}), side * side) << side;
+    }
+}
+
 TEST(ImageConverter, PagesOfAFileAndFilesThatDoNotLoad)
 {
     TTempDir dir;
