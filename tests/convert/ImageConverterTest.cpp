@@ -174,6 +174,24 @@ TEST(ImageConverter, AMarqueeOnAFarZoomedOutPictureTakesOnlyThePictureItCovers)
     EXPECT_GT(CountOf(converter.Preview(), TRgba{0, 0, 0, 0}), 250 * 250);
 }
 
+TEST(ImageConverter, ReloadPutsTheFixedFrameBackAndKeepsTheSelection)
+{
+    TImageConverter converter;
+    converter.SetPicture(Quadrants(64));
+    converter.Zoom(true);
+    converter.SetMode(TImageConverter::cmFixedMarquee);
+    converter.SetTargetSize(16, 16);
+    converter.MouseMove(75, 25); // the green quadrant at 125%
+    converter.MouseUp(75, 25);
+    ASSERT_EQ(CountOf(converter.Preview(), kGreen), 16 * 16);
+    converter.Reload();
+    EXPECT_EQ(converter.ShownWidth(), 64);
+    EXPECT_EQ(converter.FixedFrame()->Right, -8);
+    // The kept selection makes the preview at a new size.
+    converter.SetTargetSize(8, 8);
+    EXPECT_EQ(CountOf(converter.Preview(), kGreen), 8 * 8);
+}
+
 TEST(ImageConverter, PreviewHasTheTargetSizeAndDepthAndDropsThePickOnChange)
 {
     TImageConverter converter;
