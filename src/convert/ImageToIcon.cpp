@@ -26,8 +26,8 @@ void LayOverWhite(TBitmap& bitmap)
 }
 
 // Where pixels carry alpha, a clear pixel is clear whatever its colour bytes (after
-// resampling they are black): a pick on one changes nothing, and a pick on a colour
-// leaves the clear pixels alone rather than treating them as that colour.
+// resampling they are black), so a pick on one changes nothing rather than clearing
+// every pixel of those bytes.
 void ClearColourAt(TBitmap& rgba, int x, int y)
 {
     const std::uint8_t* at = rgba.Row(y) + 4 * x;
@@ -37,7 +37,7 @@ void ClearColourAt(TBitmap& rgba, int x, int y)
     for (int py = 0; py < rgba.Height(); ++py) {
         std::uint8_t* pixel = rgba.Row(py);
         for (int px = 0; px < rgba.Width(); ++px, pixel += 4)
-            if (pixel[3] != 0 && std::equal(key.begin(), key.end(), pixel))
+            if (std::equal(key.begin(), key.end(), pixel))
                 std::fill_n(pixel, 4, 0);
     }
 }

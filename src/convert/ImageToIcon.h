@@ -37,8 +37,7 @@ TBitmap MakePreview(const TBitmap& picture, const TPageRecipe& recipe);
 // The page image of a preview at its own size and depth: a BMP page, or a PNG page
 // (32 bits) when a side is above kMaxBmpPageSide. With transparent, the pixels of
 // the colour at (x, y) become transparent; a point outside the page changes nothing.
-// On a 32-bit page the pick passes over pixels that are clear already, and a pick
-// on a clear pixel changes nothing.
+// On a 32-bit page a pick on a clear pixel changes nothing.
 std::vector<std::uint8_t> MakePreviewPage(const TBitmap& preview, bool transparent, int x, int y);
 
 // Both steps: the page image the recipe makes of the picture.
