@@ -86,12 +86,13 @@ int TIconCommands::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool 
     if (!choice.Files.empty())
         return AddFiles(choice.Files, library_.Items);
     auto icon = std::make_unique<TQVIcon>();
-    // A converted picture above 128 pixels a side is the converter's 256 x 256 page,
-    // which is kept at its size (PNG-compressed) rather than cut down.
+    // The converter's preview becomes the page the converter showed: a 256 x 256 one
+    // kept at its size (PNG-compressed) rather than cut down, and the pick made by
+    // the converter's rule, which knows the preview's clear pixels.
     int side = std::max(bitmap.Width(), bitmap.Height());
     std::string error;
     bool made = CatchAtEdge(error, [&] {
-        bool added = convert && side > kMaxBmpPageSide && side <= kMaxConvertedSide
+        bool added = convert && side <= kMaxConvertedSide
                          ? icon->AddImage(MakePreviewPage(bitmap, choice.Transparent, choice.X, choice.Y))
                          : icon->AddImageFromBitmap(bitmap, false, 0, 0, choice.Transparent, choice.X, choice.Y);
         if (!added)

@@ -161,7 +161,11 @@ void TImageConverter::Select(const TRect& shown)
     part.Bottom = std::max(part.Bottom, part.Top + 1);
     if (part.Right <= 0 || part.Bottom <= 0 || part.Left >= page.Width() || part.Top >= page.Height())
         return;
-    selection_ = CopyPicturePart(page, part);
+    // Only the page's pixels are kept; the part, relative to them, says where they lie.
+    TRect inside = PicturePartInside(page, part);
+    selection_ = CopyPicturePart(page, inside);
+    selectionPart_ = {part.Left - inside.Left, part.Top - inside.Top, part.Right - inside.Left,
+                      part.Bottom - inside.Top};
     RemakePreview();
 }
 
@@ -207,6 +211,7 @@ void TImageConverter::RemakePreview()
     if (selection_.Width() == 0)
         return;
     TPageRecipe recipe;
+    recipe.Part = selectionPart_;
     recipe.Width = targetWidth_;
     recipe.Height = targetHeight_;
     recipe.BitCount = bitCount_;

@@ -123,7 +123,10 @@ private:
     int startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
     bool dragging_ = false;
     int fixedX_ = -10, fixedY_ = -10;
+    // The page's pixels under the chosen area, and the whole area in their
+    // coordinates (it may reach beyond them).
     TBitmap selection_;
+    TRect selectionPart_;
     int targetWidth_ = 32, targetHeight_ = 32;
     int bitCount_ = 24;
     TBitmap preview_;

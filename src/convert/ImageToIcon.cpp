@@ -6,6 +6,9 @@
 #include "icon/Resample.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 namespace {
 void LayOverWhite(TBitmap& bitmap)
@@ -21,27 +24,48 @@ void LayOverWhite(TBitmap& bitmap)
         }
     }
 }
+
+// Where pixels carry alpha, a clear pixel is clear whatever its colour bytes (after
+// resampling they are black), so a pick on one changes nothing rather than clearing
+// every pixel of those bytes.
+void ClearColourAt(TBitmap& rgba, int x, int y)
+{
+    const std::uint8_t* at = rgba.Row(y) + 4 * x;
+    if (at[3] == 0)
+        return;
+    const std::array<std::uint8_t, 3> key{at[0], at[1], at[2]};
+    for (int py = 0; py < rgba.Height(); ++py) {
+        std::uint8_t* pixel = rgba.Row(py);
+        for (int px = 0; px < rgba.Width(); ++px, pixel += 4)
+            if (std::equal(key.begin(), key.end(), pixel))
+                std::fill_n(pixel, 4, 0);
+    }
+}
 }
 
-TBitmap CopyPicturePart(const TBitmap& picture, const TRect& wanted)
+TRect PicturePartInside(const TBitmap& picture, const TRect& wanted)
 {
     if (picture.Width() == 0 || picture.Height() == 0)
         Fail("There is no picture to convert.");
     TRect part = wanted;
     if (part.Width() <= 0 || part.Height() <= 0)
-        part = {0, 0, picture.Width(), picture.Height()};
+        return {0, 0, picture.Width(), picture.Height()};
     if (part.Right <= 0 || part.Bottom <= 0 || part.Left >= picture.Width() || part.Top >= picture.Height())
         Fail("The chosen part lies outside the picture.");
-    if (std::uint64_t(part.Width()) * std::uint64_t(part.Height()) > TBitmap::kMaxPixels)
-        Fail("The chosen part is too large.");
+    return {std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, picture.Width()),
+            std::min(part.Bottom, picture.Height())};
+}
+
+TBitmap CopyPicturePart(const TBitmap& picture, const TRect& wanted)
+{
+    TRect part = PicturePartInside(picture, wanted);
     // A 32-bit picture whose alpha is all 0 was written by a program that knows no
     // alpha, and counts as opaque.
     bool opaque = picture.PixelFormat() != TPixelFormat::pf32bit || !picture.HasAlpha();
     TBitmap copy(part.Width(), part.Height(), TPixelFormat::pf32bit);
-    int left = std::max(part.Left, 0), right = std::min(part.Right, picture.Width());
-    for (int y = std::max(part.Top, 0); y < std::min(part.Bottom, picture.Height()); ++y) {
-        std::uint8_t* out = copy.Row(y - part.Top) + 4 * (left - part.Left);
-        for (int x = left; x < right; ++x, out += 4) {
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        std::uint8_t* out = copy.Row(y - part.Top);
+        for (int x = part.Left; x < part.Right; ++x, out += 4) {
             TRgba colour = picture.Pixel(x, y);
             out[0] = colour.B;
             out[1] = colour.G;
@@ -60,7 +84,21 @@ TBitmap MakePreview(const TBitmap& picture, const TPageRecipe& recipe)
     if (recipe.Width < 1 || recipe.Height < 1 || recipe.Width > kMaxConvertedSide ||
         recipe.Height > kMaxConvertedSide)
         Fail("An icon image is 1 to " + std::to_string(kMaxConvertedSide) + " pixels a side.");
-    TBitmap preview = ResampleBitmap(CopyPicturePart(picture, recipe.Part), recipe.Width, recipe.Height);
+    TRect inside = PicturePartInside(picture, recipe.Part);
+    TRect part = recipe.Part.Width() > 0 && recipe.Part.Height() > 0 ? recipe.Part : inside;
+    // Only the picture inside the part is resampled, into its share of the page; the
+    // rest stays clear. A part far beyond the picture thus costs nothing.
+    auto span = [](int from, int to, int partFrom, int partSide, int side) {
+        auto at = [&](int edge) { return int(std::lround(double(edge - partFrom) * side / partSide)); };
+        int start = std::min(at(from), side - 1);
+        return std::pair(start, std::max(at(to), start + 1));
+    };
+    auto [left, right] = span(inside.Left, inside.Right, part.Left, part.Width(), recipe.Width);
+    auto [top, bottom] = span(inside.Top, inside.Bottom, part.Top, part.Height(), recipe.Height);
+    TBitmap preview(recipe.Width, recipe.Height, TPixelFormat::pf32bit);
+    TBitmap shared = ResampleBitmap(CopyPicturePart(picture, inside), right - left, bottom - top);
+    for (int y = top; y < bottom; ++y)
+        std::copy_n(shared.Row(y - top), 4 * std::size_t(right - left), preview.Row(y) + 4 * left);
     if (*format != TPixelFormat::pf32bit) {
         LayOverWhite(preview);
         preview.SetPixelFormat(*format);
@@ -71,27 +109,22 @@ TBitmap MakePreview(const TBitmap& picture, const TPageRecipe& recipe)
 std::vector<std::uint8_t> MakePreviewPage(const TBitmap& preview, bool transparent, int x, int y)
 {
     bool png = std::max(preview.Width(), preview.Height()) > kMaxBmpPageSide;
-    std::vector<std::uint8_t> page;
-    if (png) {
+    bool picked = transparent && x >= 0 && y >= 0 && x < preview.Width() && y < preview.Height();
+    if (png || preview.PixelFormat() == TPixelFormat::pf32bit) {
         TBitmap rgba = preview;
         rgba.SetPixelFormat(TPixelFormat::pf32bit);
-        page = EncodePngPage(rgba);
-    } else {
-        page = EncodePageImage(preview, preview.BitCount());
+        if (picked)
+            ClearColourAt(rgba, x, y);
+        return png ? EncodePngPage(rgba) : EncodePageImage(rgba, 32);
     }
-    if (!transparent)
+    std::vector<std::uint8_t> page = EncodePageImage(preview, preview.BitCount());
+    if (!picked)
         return page;
     TIconResource resource;
     if (!AddImageToIconResource(resource, page.data(), std::uint32_t(page.size())))
         Fail(GetLastErrorMessage());
-    if (!png) {
-        MakeNewANDMaskBasedOnPoint(resource.Pages.front(), x, y);
-        return page;
-    }
-    std::vector<std::uint8_t> replacement;
-    if (!MakePngPageTransparentAtPoint(resource.Pages.front(), x, y, replacement))
-        Fail(GetLastErrorMessage());
-    return replacement.empty() ? page : replacement;
+    MakeNewANDMaskBasedOnPoint(resource.Pages.front(), x, y);
+    return page;
 }
 
 std::vector<std::uint8_t> MakeIconPage(const TBitmap& picture, const TPageRecipe& recipe)

@@ -22,17 +22,22 @@ struct TPageRecipe {
     int X = 0, Y = 0;   // the page pixel whose colour becomes transparent
 };
 
-// The part of the picture as 32 bits, transparent where it reaches beyond the
-// picture; an empty part gives the whole picture.
+// The part of the picture that lies inside it; an empty part gives the whole
+// picture. Throws when there is no picture or the part misses it.
+TRect PicturePartInside(const TBitmap& picture, const TRect& part);
+
+// The picture inside the part (PicturePartInside) as 32 bits.
 TBitmap CopyPicturePart(const TBitmap& picture, const TRect& part);
 
-// The part at the recipe's size and depth (its transparency fields are not used).
-// Below 32 bits the picture's transparent pixels lie over white.
+// The part at the recipe's size and depth (its transparency fields are not used),
+// transparent where it reaches beyond the picture. Below 32 bits the picture's
+// transparent pixels lie over white.
 TBitmap MakePreview(const TBitmap& picture, const TPageRecipe& recipe);
 
 // The page image of a preview at its own size and depth: a BMP page, or a PNG page
 // (32 bits) when a side is above kMaxBmpPageSide. With transparent, the pixels of
 // the colour at (x, y) become transparent; a point outside the page changes nothing.
+// On a 32-bit page a pick on a clear pixel changes nothing.
 std::vector<std::uint8_t> MakePreviewPage(const TBitmap& preview, bool transparent, int x, int y);
 
 // Both steps: the page image the recipe makes of the picture.

@@ -342,6 +342,23 @@ TEST(IconCommands, TheConvertersLargestPreviewKeepsItsSizeAsAPngPage)
     EXPECT_EQ(page.Pixel(150, 50), (TRgba{255, 0, 0, 128}));
 }
 
+TEST(IconCommands, PickingTheClearGroundOfAConvertedPictureKeepsItsBlackText)
+{
+    for (int side : {32, 256}) {
+        TFixture f;
+        TBitmap preview(side, side, TPixelFormat::pf32bit); // clear
+        for (int x = 2; x < side - 2; ++x)
+            preview.SetPixel(x, side / 2, {0, 0, 0, 255});
+        f.prompts.converted = TLibraryPrompts::TConvertChoice{true, 0, 0, {}};
+        ASSERT_EQ(f.commands.AddFromBitmap("", preview, true), 1);
+        const TQVIcon& icon = *f.library.Library.Items(0);
+        TBitmap page = DecodePage({icon.ImageBits(0), icon.ImageSize(0)});
+        ASSERT_EQ(page.Width(), side);
+        EXPECT_EQ(page.Pixel(side / 2, side / 2), (TRgba{0, 0, 0, 255})) << side;
+        EXPECT_EQ(page.Pixel(0, 0).A, 0) << side;
+    }
+}
+
 TEST(IconCommands, FirstSelectedIconFollowsTheItemOrder)
 {
     TFixture f;

@@ -151,6 +151,47 @@ TEST(ImageConverter, FixedMarqueeFramesTheTargetAreaEndingAtThePointer)
     EXPECT_TRUE(converter.ViewScrolls());
 }
 
+TEST(ImageConverter, AMarqueeOnAFarZoomedOutPictureTakesOnlyThePictureItCovers)
+{
+    TImageConverter converter;
+    TBitmap photo(2000, 1500, TPixelFormat::pf24bit);
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 2000; ++x)
+            photo.SetPixel(x, y, kRed);
+    converter.SetPicture(photo);
+    for (int i = 0; i < 25; ++i)
+        converter.Zoom(false);
+    ASSERT_LT(converter.ShownWidth(), 10);
+    converter.SetMode(TImageConverter::cmFixedMarquee);
+    converter.SetTargetSize(256, 256);
+    converter.SetBitCount(32);
+    // The frame ends at the shown picture's corner: far more page than the picture.
+    converter.MouseMove(converter.ShownWidth(), converter.ShownHeight());
+    ASSERT_NO_THROW(converter.MouseUp(converter.ShownWidth(), converter.ShownHeight()));
+    ASSERT_TRUE(converter.HasPreview());
+    EXPECT_EQ(converter.Preview().Pixel(255, 255), kRed);
+    EXPECT_EQ(converter.Preview().Pixel(0, 0).A, 0);
+    EXPECT_GT(CountOf(converter.Preview(), TRgba{0, 0, 0, 0}), 250 * 250);
+}
+
+TEST(ImageConverter, ReloadPutsTheFixedFrameBackAndKeepsTheSelection)
+{
+    TImageConverter converter;
+    converter.SetPicture(Quadrants(64));
+    converter.Zoom(true);
+    converter.SetMode(TImageConverter::cmFixedMarquee);
+    converter.SetTargetSize(16, 16);
+    converter.MouseMove(75, 25); // the green quadrant at 125%
+    converter.MouseUp(75, 25);
+    ASSERT_EQ(CountOf(converter.Preview(), kGreen), 16 * 16);
+    converter.Reload();
+    EXPECT_EQ(converter.ShownWidth(), 64);
+    EXPECT_EQ(converter.FixedFrame()->Right, -8);
+    // The kept selection makes the preview at a new size.
+    converter.SetTargetSize(8, 8);
+    EXPECT_EQ(CountOf(converter.Preview(), kGreen), 8 * 8);
+}
+
 TEST(ImageConverter, PreviewHasTheTargetSizeAndDepthAndDropsThePickOnChange)
 {
     TImageConverter converter;
@@ -190,6 +231,34 @@ TEST(ImageConverter, ThePickedColourIsTransparentInTheIcon)
     converter.SetBitCount(24);
     converter.PickTransparent(32, 5);
     EXPECT_FALSE(converter.Transparent());
+}
+
+TEST(ImageConverter, PickingTheClearGroundOfAThirtyTwoBitPreviewKeepsItsBlackPixels)
+{
+    // Black text on a clear ground.
+    TBitmap text(32, 32, TPixelFormat::pf32bit);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 4; x < 28; ++x)
+            text.SetPixel(x, y, {0, 0, 0, 255});
+    for (int side : {32, 256}) {
+        TImageConverter converter;
+        converter.SetPicture(text);
+        converter.SetTargetSize(side, side);
+        converter.SetBitCount(32);
+        converter.WholePicture();
+        int black = CountOf(converter.Preview(), TRgba{0, 0, 0, 255});
+        ASSERT_GT(black, 0);
+        converter.PickTransparent(0, 0);
+        ASSERT_TRUE(converter.Transparent());
+        TBitmap icon = converter.PreviewAsIcon();
+        EXPECT_EQ(CountOf(icon, TRgba{0, 0, 0, 255}), black) << side;
+        EXPECT_EQ(icon.Pixel(0, 0).A, 0) << side;
+        // Picking the black clears it, half-clear edges too.
+        converter.PickTransparent(side / 2, side / 2);
+        icon = converter.PreviewAsIcon();
+        EXPECT_EQ(CountOf(icon, TRgba{0, 0, 0, 255}), 0) << side;
+        EXPECT_EQ(CountOf(icon, TRgba{0, 0, 0, 0}), side * side) << side;
+    }
 }
 
 TEST(ImageConverter, PagesOfAFileAndFilesThatDoNotLoad)

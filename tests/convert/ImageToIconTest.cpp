@@ -54,6 +54,11 @@ TEST(ImageToIcon, ThePartChosenIsTheOneUsed)
     page = DecodePage(MakeIconPage(picture, {.Part = {-10, 1, 10, 11}, .Width = 20, .Height = 10, .BitCount = 32}));
     EXPECT_EQ(Count(page, [](TRgba p) { return p.A == 0; }), 100);
     EXPECT_EQ(Count(page, [](TRgba p) { return p == kRed; }), 100);
+    // A part far larger than the picture: the picture lands in its corner of the page.
+    page = DecodePage(MakeIconPage(picture, {.Part = {-100000, -100000, 40, 20}, .Width = 16, .Height = 16,
+                                             .BitCount = 32}));
+    EXPECT_EQ(Count(page, [](TRgba p) { return p.A == 0; }), 16 * 16 - 1);
+    EXPECT_GT(page.Pixel(15, 15).A, 0);
 }
 
 TEST(ImageToIcon, PagesHaveTheSizeAndDepthAskedFor)

@@ -1,6 +1,7 @@
 #include "convert/ui/frmGraph.h"
 
 #include "app/ui/frmCustomSize.h"
+#include "common/Error.h"
 #include "convert/IconIO.h"
 #include "convert/IconImport_ScnCap.h"
 #include "convert/ui/FileFilter.h"
@@ -212,37 +213,51 @@ TfrmGraph::TfrmGraph(TIconIO& io, QWidget* parent) : QDialog(parent), io_(io)
 
     ImageMain->PaintOver = [this](QPainter& painter) { PaintFrames(painter); };
     ImageMain->Pressed = [this](QPoint point) {
-        Converter.MouseDown(point.x(), point.y());
-        ViewChanged();
+        Attempt([&] {
+            Converter.MouseDown(point.x(), point.y());
+            ViewChanged();
+        });
     };
     ImageMain->Moved = [this](QPoint point) {
-        Converter.MouseMove(point.x(), point.y());
-        ImageMain->update();
-        SelectedSizeLabel->setText(QString::fromStdString(Converter.SelectedSizeText()));
+        Attempt([&] {
+            Converter.MouseMove(point.x(), point.y());
+            ImageMain->update();
+            SelectedSizeLabel->setText(QString::fromStdString(Converter.SelectedSizeText()));
+        });
     };
     ImageMain->Released = [this](QPoint point) {
-        Converter.MouseUp(point.x(), point.y());
-        ViewChanged();
-        PreviewChanged();
+        Attempt([&] {
+            Converter.MouseUp(point.x(), point.y());
+            ViewChanged();
+            PreviewChanged();
+        });
     };
-    PreviewImage->Released = [this](QPoint point) { PickTransparent(point); };
-    connect(Tools, &QButtonGroup::idClicked, this, &TfrmGraph::SetMode);
+    PreviewImage->Released = [this](QPoint point) { Attempt([&] { PickTransparent(point); }); };
+    connect(Tools, &QButtonGroup::idClicked, this, [this](int mode) { Attempt([&] { SetMode(mode); }); });
     connect(PixelFormats, &QButtonGroup::idClicked, this, [this](int item) {
-        Converter.SetBitCount(kConverterDepthItems[std::size_t(item)].Value);
-        PreviewChanged();
+        Attempt([&] {
+            Converter.SetBitCount(kConverterDepthItems[std::size_t(item)].Value);
+            PreviewChanged();
+        });
     });
-    connect(Sizes, &QButtonGroup::idClicked, this, &TfrmGraph::ChooseSize);
+    connect(Sizes, &QButtonGroup::idClicked, this, [this](int item) { Attempt([&] { ChooseSize(item); }); });
     connect(PageBox, &QComboBox::activated, this, [this](int page) {
-        if (Converter.ChoosePage(page))
-            PictureChanged();
+        Attempt([&] {
+            if (Converter.ChoosePage(page))
+                PictureChanged();
+        });
     });
     connect(WholeButton, &QToolButton::clicked, this, [this] {
-        Converter.WholePicture();
-        PreviewChanged();
+        Attempt([&] {
+            Converter.WholePicture();
+            PreviewChanged();
+        });
     });
     connect(ReloadButton, &QToolButton::clicked, this, [this] {
-        Converter.Reload();
-        ViewChanged();
+        Attempt([&] {
+            Converter.Reload();
+            ViewChanged();
+        });
     });
     connect(PasteButton, &QToolButton::clicked, this, &TfrmGraph::PasteFromClipboard);
     connect(CaptureButton, &QPushButton::clicked, this, &TfrmGraph::ScreenCapture);
@@ -266,10 +281,20 @@ TfrmGraph::TfrmGraph(TIconIO& io, QWidget* parent) : QDialog(parent), io_(io)
 
 bool TfrmGraph::OpenFile(const std::filesystem::path& fileName)
 {
-    if (!Converter.LoadFile(fileName))
-        return false;
-    PictureChanged();
-    return true;
+    return CatchAtEdge(Converter.ErrorText, [&] {
+        if (!Converter.LoadFile(fileName))
+            Fail(Converter.ErrorText);
+        PictureChanged();
+    });
+}
+
+bool TfrmGraph::Attempt(const std::function<void()>& action)
+{
+    std::string error;
+    if (CatchAtEdge(error, action))
+        return true;
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
+    return false;
 }
 
 void TfrmGraph::UsePicture(const TBitmap& picture)
@@ -316,7 +341,15 @@ void TfrmGraph::PasteFromClipboard()
         QMessageBox::warning(this, windowTitle(), "The clipboard holds no picture.");
         return;
     }
-    UsePicture(FromQImage(image));
+    TBitmap picture;
+    // A picture too large to hold is told, and the old one stays.
+    bool read = Attempt([&] {
+        picture = FromQImage(image);
+        if (picture.Width() == 0 || picture.Height() == 0)
+            Fail("The clipboard picture cannot be read.");
+    });
+    if (read)
+        Attempt([&] { UsePicture(picture); });
 }
 
 void TfrmGraph::ScreenCapture()
@@ -329,7 +362,7 @@ void TfrmGraph::ScreenCapture()
             QMessageBox::warning(this, windowTitle(), QString::fromStdString(importer->LastError));
         return;
     }
-    UsePicture(captured);
+    Attempt([&] { UsePicture(captured); });
 }
 
 void TfrmGraph::accept()
@@ -454,8 +487,8 @@ bool ExecuteConvertImage(QWidget* parent, TIconIO& io, const std::string& fileNa
             QMessageBox::warning(parent, dialog.windowTitle(), QString::fromStdString(dialog.Converter.ErrorText));
             return false;
         }
-    } else if (bitmap.Width() > 0) {
-        dialog.UsePicture(bitmap);
+    } else if (bitmap.Width() > 0 && !dialog.Attempt([&] { dialog.UsePicture(bitmap); })) {
+        return false;
     }
     bool result = false;
     if (dialog.exec() == QDialog::Accepted) {

@@ -76,6 +76,8 @@ public:
     bool OpenFile(const std::filesystem::path& fileName);
     // A picture that becomes the source, as the clipboard's or a capture's does.
     void UsePicture(const TBitmap& picture);
+    // Runs a user's action at its edge: a failure shows its message and answers false.
+    bool Attempt(const std::function<void()>& action);
     // The files of the open dialog's last choice.
     const QStringList& ChosenFiles() const { return chosenFiles_; }
 

@@ -271,3 +271,32 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
     EXPECT_FALSE(f.Run((f.dir / "two.gif").string()));
     EXPECT_EQ(captures, 2);
 }
+
+TEST(ConvertImage, APictureThatCannotBeReadLeavesTheOldOne)
+{
+    TConverterFixture f;
+    WhenModal<TfrmGraph>([&](TfrmGraph& graph) {
+        ASSERT_EQ(graph.ImageSizeLabel->text(), "Image size: 64 X 64");
+        // Too wide for a bitmap: the clipboard's picture is told and not used.
+        QImage huge(TBitmap::kMaxSide + 1, 1, QImage::Format_RGB32);
+        huge.fill(Qt::green);
+        QApplication::clipboard()->setImage(huge);
+        QString told;
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            told = box.text();
+            box.accept();
+        });
+        graph.PasteButton->click();
+        EXPECT_TRUE(told.contains("too large")) << told.toStdString();
+        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 64 X 64");
+        EXPECT_EQ(graph.ImageMain->Picture().pixel(20, 20), qRgb(255, 0, 0));
+        // A file that does not open from "Open Images..." keeps the picture too, silently.
+        WhenModal<QFileDialog>([&](QFileDialog& dialog) { ChooseInOpenDialog(dialog, f.dir.Path(), {"broken.png"}); });
+        graph.OpenButton->click();
+        EXPECT_EQ(graph.SourceLabel->text(), "Source: logo.png");
+        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 64 X 64");
+        EXPECT_EQ(graph.ImageMain->Picture().pixel(20, 20), qRgb(255, 0, 0));
+        graph.reject();
+    });
+    EXPECT_FALSE(f.Run(f.logo.string()));
+}
