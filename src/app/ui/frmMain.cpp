@@ -22,6 +22,7 @@
 #include "tools/ui/frmExport.h"
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
+#include "tools/ui/frmIconSearchOpt.h"
 #include "tools/ui/frmSearchLibraries.h"
 #include "html/ui/frmHTML.h"
 
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -87,6 +89,8 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     LoadWindowSettings();
     if (tabs_->isTabVisible(1))
         CreateFolderPanes();
+    if (tabs_->isTabVisible(2))
+        CreateSearchPane();
     RegisterFileTypes(true, QCoreApplication::applicationFilePath().toStdString());
     tabs_->setCurrentIndex(0);
     // The idle update runs when the event loop is about to wait.
@@ -368,10 +372,16 @@ void TfrmMain::ConnectCommands()
         if (tabs_->isTabVisible(1))
             CreateFolderPanes();
     });
+    on("atView_SearchPane", [this] {
+        if (tabs_->isTabVisible(2))
+            CreateSearchPane();
+    });
     on("atTool_Search", [this] {
         paneLeft_->show();
         tabs_->setTabVisible(2, true);
+        CreateSearchPane();
         tabs_->setCurrentIndex(2);
+        search_->edtKeyword->setFocus();
     });
     on("atHelp_About", [this] { TfrmAbout(this).exec(); });
     // A failure to open a page or a mail is the desktop's to report.
@@ -524,6 +534,35 @@ void TfrmMain::CreateFolderPanes()
         AddFiles({QString::fromStdString(file.string())}, grid_);
     };
     folders_->OnFolderChosen = [this](const QString& folder) { files_->SetFolder(folder); };
+}
+
+void TfrmMain::CreateSearchPane()
+{
+    if (search_)
+        return;
+    search_ = new TfrmIconSearchOpt;
+    tabPages_[2]->layout()->addWidget(search_);
+    connect(search_, &TfrmIconSearchOpt::RunIconSearch, this, &TfrmMain::RunIconSearch, Qt::QueuedConnection);
+}
+
+void TfrmMain::RunIconSearch()
+{
+    commands_->CloseLibrary();
+    RefreshView(true, true);
+    if (commands_->IsLibraryModified())
+        return; // the user kept the library
+    if (!libs_->IsLoaded())
+        libs_->LoadLibraryTree();
+    std::vector<std::filesystem::path> libraries;
+    libs_->ListLibraries(libraries);
+    // SEARCH-ENGINE search_->Request()
+    TSPIconList2& items = commands_->Items;
+    if (commands_->Library.Count() == 0)
+        return;
+    items.AddItems(0, commands_->Library.Count() - 1);
+    items.SelectAll();
+    RefreshView(true, true);
+    SelectionChanged();
 }
 
 void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
