@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -42,6 +43,17 @@ void TQVIconList::AppendCopies(const std::vector<const TQVIcon*>& icons)
         copy->Assign(*icon);
         items_.push_back(std::move(copy));
     }
+}
+
+void TQVIconList::MoveAppend(TQVIconList& source)
+{
+    if (&source == this || source.items_.empty())
+        return;
+    items_.insert(items_.end(), std::make_move_iterator(source.items_.begin()),
+                  std::make_move_iterator(source.items_.end()));
+    source.items_.clear();
+    source.modified_ = true;
+    modified_ = true;
 }
 
 std::unique_ptr<TQVIcon> TQVIconList::Delete(int index, bool destroy)

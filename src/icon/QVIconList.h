@@ -21,6 +21,8 @@ public:
     // Appends a copy of each of the source's icons; does not set the list's flag.
     void AppendCopies(const TQVIconList& source);
     void AppendCopies(const std::vector<const TQVIcon*>& icons);
+    // Moves every icon of the source to the end, in order; the source ends empty.
+    void MoveAppend(TQVIconList& source);
     // Removes the icon at index; without destroy it is handed back to the caller.
     std::unique_ptr<TQVIcon> Delete(int index, bool destroy);
     void Clear();

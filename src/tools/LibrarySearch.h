@@ -46,8 +46,6 @@ public:
     void RequestStop() { stop_ = true; }
 
 private:
-    struct TVisited;
-    void Visit(const std::filesystem::path& folder, TVisited& visited);
     void Library(const std::filesystem::path& file);
 
     std::filesystem::path folder_;

@@ -1,0 +1,71 @@
+#pragma once
+// TIconBatch: the batch jobs of the progress window. Mode 0 walks a folder (and its
+// sub-folders when asked) and reads every file an icon importer other than a picture
+// importer takes; mode 1 imports a list of files; mode 2 imports a list of libraries
+// and keeps the icons a filter lets through. Files are read in parallel, each reader
+// with importers of its own, while their icons are handed over one file at a time in
+// the walk's order, so the result is that of reading them one after the other.
+#include "icon/QVIconList.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TIconBatchCounts {
+    int Directories = 0; // folders entered (one that cannot be read included)
+    int Files = 0;       // files met, read or not
+    int Icons = 0;       // icons handed over
+    bool operator==(const TIconBatchCounts&) const = default;
+};
+
+// One file read, handed over in order.
+struct TIconBatchStep {
+    std::filesystem::path File;
+    TIconBatchCounts Counts; // after this file, its icons included
+    TQVIconList Icons;       // its icons; empty when it gave none or could not be read
+};
+
+// Mode 2's test of each icon read; true keeps it.
+using TIconFilter = std::function<bool(const TQVIcon& icon)>;
+
+class TIconBatch {
+public:
+    static constexpr int kWalkFolder = 0;
+    static constexpr int kImportFiles = 1;
+    static constexpr int kSearchLibraries = 2;
+
+    // Mode 0.
+    TIconBatch(std::filesystem::path folder, bool includeSubfolders);
+    // Mode 1 without a filter, mode 2 with one.
+    explicit TIconBatch(std::vector<std::filesystem::path> files, TIconFilter filter = {});
+
+    int Mode() const { return mode_; }
+
+    // Runs the job and hands each file read to delivered, one call at a time, in
+    // order; the calls come from the job's threads. Answers the counts at the end,
+    // or after the last file handed over when cancelled. Throws when a reader fails
+    // (out of memory, or delivered throws); the files handed over before stay so.
+    TIconBatchCounts Run(const std::function<void(TIconBatchStep& step)>& delivered);
+    // Ends the job after the files being read; from any thread, also before Run.
+    void RequestCancel() { cancel_ = true; }
+    bool CancelRequested() const { return cancel_; }
+
+private:
+    struct TShared;
+    void Walk(TShared& shared);
+    void Read(TShared& shared);
+
+    int mode_;
+    std::filesystem::path folder_;
+    bool includeSubfolders_ = false;
+    std::vector<std::filesystem::path> files_;
+    TIconFilter filter_;
+    std::atomic<bool> cancel_{false};
+};
+
+// The progress window's caption: "Extract icons" (modes 0 and 1) or "Search icons".
+std::string IconBatchCaption(int mode);
+// The text shown when the job has ended, with the icons found.
+std::string IconBatchSummary(int mode, int icons);
