@@ -51,3 +51,8 @@ bool MatchesSearch(const TQVIcon& icon, const TIconSearchRequest& request)
     return PassesColorTest(icon, request.Colors) && PassesSizeTest(icon, request.Sizes) &&
            NameContainsKeyword(icon.Name(), request.Keyword);
 }
+
+TIconFilter IconSearchFilter(TIconSearchRequest request)
+{
+    return [request = std::move(request)](const TQVIcon& icon) { return MatchesSearch(icon, request); };
+}

@@ -1,11 +1,11 @@
 #pragma once
 // The keyword search's request and the tests an icon passes to be found: colour,
 // size and keyword, in that order.
+#include "tools/IconBatch.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-class TQVIcon;
 
 // Colour flags: all colours, then one per bit count.
 constexpr std::uint8_t kSearchAllColors = 0x01;
@@ -45,3 +45,5 @@ bool PassesSizeTest(const TQVIcon& icon, std::uint16_t sizes);
 bool NameContainsKeyword(std::string_view name, std::string_view keyword);
 // All three tests.
 bool MatchesSearch(const TQVIcon& icon, const TIconSearchRequest& request);
+// MatchesSearch over the request as the filter of the batch job's search.
+TIconFilter IconSearchFilter(TIconSearchRequest request);

@@ -1,6 +1,8 @@
 #include "tools/IconSearch.h"
 
-#include "icon/QVIcon.h"
+#include "icon/QVIconList.h"
+#include "library/IlbFixture.h"
+#include "library/QVIcl.h"
 
 #include "TestSupport.h"
 
@@ -113,4 +115,55 @@ TEST(IconSearch, ARequestNeedsAKeywordAColourAndASize)
     };
     for (auto [keyword, colors, sizes, message] : cases)
         EXPECT_EQ(SearchRequestError({keyword, colors, sizes}), message) << '"' << keyword << '"';
+}
+
+namespace {
+// A library file holding an icon per name, each with the pages.
+void WriteLibrary(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::vector<TPage>>>& icons)
+{
+    TQVIconList list;
+    for (const auto& [name, pages] : icons)
+        list.Add(MakeIcon(name, pages));
+    ASSERT_TRUE(TQVIcl().SaveToFile(file, list));
+}
+}
+
+TEST(IconSearch, ASearchOverLibrariesKeepsTheirOrderAndSkipsWhatCannotBeRead)
+{
+    TTempDir dir;
+    WriteLibrary(dir / "tools.icl", {{"Pfeil", {{16, 16, 4}}}, {"Arrow1", {{16, 16, 4}, {48, 48, 32}}},
+                                     {"Arrow2", {{32, 32, 8}}}});
+    WriteLibrary(dir / "more.icl", {{"LEFTARROW", {{20, 20, 8}}}, {"up arrow", {{48, 48, 8}}}});
+    // A packed library under another extension is read by the packed reader.
+    WriteFileBytes(dir / "packed.dat", MakeIlb(0x200, {{{MakeBmpPage(48, 48, 32)}, "Down Arrow"}}));
+    WriteFileText(dir / "broken.icl", "not a library");
+    std::vector<std::filesystem::path> libraries{dir / "tools.icl", dir / "missing.icl", dir / "broken.icl",
+                                                 dir / "more.icl", dir / "packed.dat"};
+    // What each choice finds, as file index, position in the file and name.
+    const std::tuple<std::uint8_t, std::uint16_t, std::vector<std::string>> cases[] = {
+        {0xFF, 0x3FF, {"0:1 Arrow1", "0:2 Arrow2", "3:0 LEFTARROW", "3:1 up arrow", "4:0 Down Arrow"}},
+        {0xFF, 0x010, {"0:1 Arrow1", "3:1 up arrow", "4:0 Down Arrow"}},
+        {0xFF, kSearchOtherSizes, {"3:0 LEFTARROW"}},
+        {kSearchWindowsXP, 0x3FF, {"0:1 Arrow1", "4:0 Down Arrow"}},
+    };
+    for (const auto& [colors, sizes, expected] : cases) {
+        TIconBatch batch(libraries, IconSearchFilter({"arrow", colors, sizes}));
+        std::vector<std::string> found;
+        std::vector<std::string> failures(libraries.size());
+        std::size_t file = 0;
+        TIconBatchCounts counts = batch.Run([&](TIconBatchStep& step) {
+            ASSERT_EQ(step.Kept.size(), std::size_t(step.Icons.Count()));
+            for (int i = 0; i < step.Icons.Count(); ++i)
+                found.push_back(std::to_string(file) + ":" + std::to_string(step.Kept[std::size_t(i)]) + " " +
+                                step.Icons.Items(i)->Name());
+            failures[file++] = step.Failure;
+        });
+        EXPECT_EQ(found, expected) << int(colors) << ' ' << sizes;
+        EXPECT_EQ(counts.Files, 5);
+        EXPECT_EQ(counts.Icons, int(expected.size()));
+        EXPECT_EQ(failures[0], "");
+        EXPECT_NE(failures[1], "");
+        EXPECT_NE(failures[2], "");
+        EXPECT_EQ(failures[4], "");
+    }
 }
