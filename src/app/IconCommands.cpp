@@ -37,15 +37,31 @@ int TIconCommands::AddItemsFrom(TSPIconList2& items, int before)
     return count - before;
 }
 
+int TIconCommands::SelectAdded(TSPIconList2& items, int before)
+{
+    int first = items.Count();
+    int added = AddItemsFrom(items, before);
+    if (added > 0) {
+        items.UnselectAll();
+        for (int i = first; i < items.Count(); ++i)
+            items.SetSelected(i, true);
+    }
+    return added;
+}
+
 int TIconCommands::AddFiles(const std::vector<std::filesystem::path>& files, TSPIconList2& items)
 {
     TQVIconList* list = items.IconList();
     if (!list || files.empty())
         return 0;
     int before = list->Count(), count = 0;
-    bool ok = files.size() > 1 ? io_.ImportFiles(*list, files, count) : io_.ImportFile(*list, files.front(), count);
+    if (files.size() > 1) {
+        prompts_.ExtractFromFiles(*list, files);
+        return SelectAdded(items, before);
+    }
+    bool ok = io_.ImportFile(*list, files.front(), count);
     // A file that failed half-way may have left icons: they get items like the others.
-    int added = AddItemsFrom(items, before);
+    int added = SelectAdded(items, before);
     if (!ok)
         prompts_.Show(io_.LastError);
     return added;

@@ -5,6 +5,7 @@
 #include "convert/IconImport_Ilb.h"
 #include "library/QVIcl.h"
 #include "platform/FullPath.h"
+#include "tools/IconBatch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -264,4 +265,10 @@ std::string TLibraryCommands::BuildLibraryOpenFilter() const
         ++counted;
     }
     return counted < 2 ? filter : "All support files|" + patterns + "|" + filter;
+}
+
+int TLibraryPrompts::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files)
+{
+    TIconBatch batch(files);
+    return batch.Run([&list](TIconBatchStep& step) { list.MoveAppend(step.Icons); }).Icons;
 }

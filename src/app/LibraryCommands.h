@@ -47,6 +47,10 @@ public:
     {
         return std::nullopt;
     }
+    // Appends the icons of the files to the list, in order, skipping the files that
+    // cannot be read, as the progress window does; here without a window. Answers the
+    // icons appended.
+    virtual int ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files);
 };
 
 class TLibraryCommands {

@@ -19,6 +19,9 @@ struct TExtractOptions {
     std::string Extension = "ico";
     bool OneSize = false;
     int Width = 0, Height = 0;
+    // The arguments are folders, walked with their sub-folders for the files an icon
+    // importer other than a picture importer reads.
+    bool Folders = false;
 };
 int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
                std::ostream& err);

@@ -24,6 +24,11 @@ Commands:
                               current folder) through the exporter for EXT (default
                               ico; also icl, bmp, png, jpg, tif, ...): every page, or
                               with -s the icon drawn at that one size
+  extract -r [-o DIR] [-f EXT] [-s WxH] FOLDER...
+                              the same for every file under the folders, sub-folders
+                              included, that holds icons (icon, cursor and library
+                              files, programs; pictures are skipped); files are read
+                              in parallel and written in the walk's order
   pack OUT.icl FILE...        write all icons of the files, in order, as one library
   gallery [-o DIR] [-t TITLE] [-f EXT] [-s WxH] [--cols N] [--rows N] FILE...
                               write an HTML gallery of the files' icons into DIR
@@ -65,7 +70,13 @@ int main(int argc, char** argv)
     }
     if (command == "extract") {
         TExtractOptions options;
-        while (rest.size() >= 2 && (rest[0] == "-o" || rest[0] == "-f" || rest[0] == "-s")) {
+        while ((!rest.empty() && rest[0] == "-r") ||
+               (rest.size() >= 2 && (rest[0] == "-o" || rest[0] == "-f" || rest[0] == "-s"))) {
+            if (rest[0] == "-r") {
+                options.Folders = true;
+                rest.erase(rest.begin());
+                continue;
+            }
             if (rest[0] == "-o") {
                 options.Folder = rest[1];
             } else if (rest[0] == "-f") {
@@ -81,7 +92,7 @@ int main(int argc, char** argv)
             rest.erase(rest.begin(), rest.begin() + 2);
         }
         if (rest.empty() || rest[0] == "-o" || rest[0] == "-f" || rest[0] == "-s")
-            return UsageError("extract needs at least one file");
+            return UsageError(options.Folders ? "extract -r needs at least one folder" : "extract needs at least one file");
         int status = RunExtract(options, rest, std::cout, std::cerr);
         return status == 2 ? UsageError("no exporter for '" + options.Extension + "'") : status;
     }

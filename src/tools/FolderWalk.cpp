@@ -62,12 +62,15 @@ private:
 };
 }
 
-void WalkFolder(const fs::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks)
+void WalkFolder(const fs::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks,
+                const std::vector<fs::path>& passOver)
 {
     std::error_code error;
     if (root.empty() || !fs::is_directory(root, error))
         return;
     TWalk walk(includeSubfolders, hooks);
+    for (const fs::path& folder : passOver)
+        walk.FirstVisit(folder);
     if (walk.FirstVisit(root))
         walk.Visit(root);
 }

@@ -5,6 +5,7 @@
 // and a folder that cannot be read is passed over.
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 // Every hook may be left out.
 struct TFolderWalkHooks {
@@ -18,5 +19,7 @@ struct TFolderWalkHooks {
     std::function<void(const std::filesystem::path& file)> File;
 };
 
-// A root that is not a folder gives nothing.
-void WalkFolder(const std::filesystem::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks);
+// A root that is not a folder gives nothing. The folders of passOver are not entered,
+// as if read already (a walk's own output folder).
+void WalkFolder(const std::filesystem::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks,
+                const std::vector<std::filesystem::path>& passOver = {});

@@ -124,7 +124,7 @@ void TIconBatch::Walk(TShared& shared)
         slot.Counts.Files = shared.files;
         shared.more.notify_one();
     };
-    WalkFolder(folder_, includeSubfolders_, hooks);
+    WalkFolder(folder_, includeSubfolders_, hooks, passOver_);
 }
 
 void TIconBatch::Read(TShared& shared)

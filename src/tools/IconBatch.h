@@ -44,6 +44,8 @@ public:
     explicit TIconBatch(std::vector<std::filesystem::path> files, TIconFilter filter = {});
 
     int Mode() const { return mode_; }
+    // Mode 0 does not enter the folder (where the job's own output goes); before Run.
+    void PassOver(std::filesystem::path folder) { passOver_.push_back(std::move(folder)); }
 
     // Runs the job and hands each file read to delivered, one call at a time, in
     // order; the calls come from the job's threads. Answers the counts at the end,
@@ -63,6 +65,7 @@ private:
     std::filesystem::path folder_;
     bool includeSubfolders_ = false;
     std::vector<std::filesystem::path> files_;
+    std::vector<std::filesystem::path> passOver_;
     TIconFilter filter_;
     std::atomic<bool> cancel_{false};
 };

@@ -273,6 +273,13 @@ TEST(IconCommands, AddFilesTakesOneFileWithItsErrorOrABatchThatSkipsBadFiles)
     EXPECT_EQ(f.library.Library.Items(0)->ImageCount(), 2);
     EXPECT_EQ(Captions(f.library.FavoriteItems), "ABGlobe");
     EXPECT_EQ(Names(f.library.Favorites), "ABGlobe");
+    // The icons added are the selection.
+    EXPECT_EQ(f.commands.AddFiles({tools, f.dir / "Globe.ico"}, f.library.Items), 3);
+    std::string selected;
+    for (int i = 0; i < f.library.Items.Count(); ++i)
+        selected += f.library.Items.GetSelected(i) ? '1' : '0';
+    EXPECT_EQ(selected, "0111");
+    EXPECT_EQ(f.library.Items.SelectedCount(), 3);
 }
 
 TEST(IconCommands, AddFromBitmapMakesOneIconOrTakesTheFilesTheConverterHandsOver)

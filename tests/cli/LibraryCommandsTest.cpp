@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "TestSupport.h"
+#include "library/PeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,42 @@ TEST(VxiconLibraries, FilesWithoutAKnownExtensionAreListedByTheirContent)
     WriteFileBytes(dir / "Arrow.cursor", MakeIconFile({MakeBmpPage(32, 32, 1)}, 2));
     std::string globe = (dir / "Globe").string(), arrow = (dir / "Arrow.cursor").string();
     EXPECT_EQ(ListOf({globe, arrow}), globe + "\t0\tGlobe\t16x16x4 256x256x32\n" + arrow + "\t0\tArrow\t32x32x1\n");
+}
+
+TEST(VxiconLibraries, ExtractFromFoldersWalksThemInOrderWithoutPicturesOrItsOwnOutput)
+{
+    TTempDir dir;
+    const std::filesystem::path tree = dir / "tree";
+    std::vector<TBytes> pages{MakeBmpPage(16, 16, 4), MakeBmpPage(32, 32, 8, 1)};
+    WriteFileBytes(dir / "i1.bin", pages[0]);
+    WriteFileBytes(dir / "i2.bin", pages[1]);
+    WriteFileBytes(dir / "g1.bin", MakeGroup({{pages[0], 1}}));
+    WriteFileBytes(dir / "g2.bin", MakeGroup({{pages[1], 2}}));
+    std::filesystem::path dll = BuildDll(dir.Path(), "stub",
+                                         "1 3 \"i1.bin\"\n2 3 \"i2.bin\"\n1 14 \"g1.bin\"\n2 14 \"g2.bin\"\n", "x86_64");
+    for (const char* name : {"Shell.dll", "b/Shell.dll"}) {
+        std::filesystem::create_directories((tree / name).parent_path());
+        std::filesystem::copy_file(dll, tree / name);
+    }
+    std::filesystem::create_directories(tree / "a");
+    WriteFileBytes(tree / "a/Globe.ico", MakeIconFile({MakeBmpPage(48, 48, 8)}));
+    WriteFileBytes(tree / "a/photo.png", MakePngPage(32, 32));
+    TExtractOptions options;
+    options.Folders = true;
+    options.Folder = tree / "out"; // inside the walked tree, and not read back
+    options.Extension = "icl";
+    std::ostringstream out, err;
+    const std::string missing = (dir / "missing").string();
+    EXPECT_EQ(RunExtract(options, {tree.string(), missing}, out, err), 1);
+    EXPECT_EQ(err.str(), "vxicon: " + missing + ": Not a folder\n");
+    EXPECT_EQ(out.str(), (tree / "Shell.dll").string() + ": 2 icons\n" + (tree / "a/Globe.ico").string() +
+                             ": 1 icons\n" + (tree / "b/Shell.dll").string() + ": 2 icons\n" +
+                             "Extract icons finished, find 5 icons\n");
+    // Sources of one name get a library each.
+    std::ostringstream listed;
+    const std::string first = (tree / "out/Shell.icl").string(), second = (tree / "out/Shell_1.icl").string();
+    EXPECT_EQ(RunList({first, second}, listed, err), 0) << err.str();
+    EXPECT_EQ(listed.str(), first + "\t0\tShell 001\t16x16x4\n" + first + "\t1\tShell 002\t32x32x8\n" + second +
+                                "\t0\tShell 001\t16x16x4\n" + second + "\t1\tShell 002\t32x32x8\n");
+    EXPECT_TRUE(std::filesystem::exists(tree / "out/Globe.icl"));
 }

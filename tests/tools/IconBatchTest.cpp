@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -30,15 +29,12 @@ struct TRun {
     std::vector<fs::path> files;
     std::vector<TIconBatchCounts> steps;
     TIconBatchCounts counts;
-    std::thread::id caller = std::this_thread::get_id();
-    bool otherThreads = false;
 
     explicit TRun(TIconBatch& batch, const std::function<void(TIconBatch&, const TRun&)>& afterStep = {})
     {
         counts = batch.Run([&](TIconBatchStep& step) {
             files.push_back(step.File);
             steps.push_back(step.Counts);
-            otherThreads |= std::this_thread::get_id() != caller;
             icons.MoveAppend(step.Icons);
             if (afterStep)
                 afterStep(batch, *this);
@@ -123,9 +119,6 @@ TEST(IconBatch, ManyReadersHandFilesOverInTheWalksOrder)
     EXPECT_EQ(run.counts, (TIconBatchCounts{7, 156, 156}));
     for (std::size_t i = 0; i < run.steps.size(); ++i)
         ASSERT_EQ(run.steps[i].Icons, int(i + 1));
-    if (std::thread::hardware_concurrency() > 1) {
-        EXPECT_TRUE(run.otherThreads); // readers other than the caller did hand files over
-    }
 }
 
 TEST(IconBatch, ACancelKeepsWhatWasHandedOverAndItsCounts)

@@ -23,6 +23,8 @@
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
 #include "tools/ui/frmIconSearchOpt.h"
+#include "tools/ui/frmSearch.h"
+#include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
 #include "html/ui/frmHTML.h"
 
@@ -395,6 +397,8 @@ void TfrmMain::ConnectCommands()
         mail.setQuery(query);
         openUrl_(mail);
     });
+    on("atTool_Files", [this] { ExtractIconsFromFiles(); });
+    on("atTool_Folders", [this] { ExtractIconsFromFolder(); });
     on("atTool_SearchICL", [this] {
         if (!libs_->IsLoaded())
             libs_->LoadLibraryTree();
@@ -555,14 +559,11 @@ void TfrmMain::RunIconSearch()
         libs_->LoadLibraryTree();
     std::vector<std::filesystem::path> libraries;
     libs_->ListLibraries(libraries);
-    // SEARCH-ENGINE search_->Request()
-    TSPIconList2& items = commands_->Items;
-    if (commands_->Library.Count() == 0)
-        return;
-    items.AddItems(0, commands_->Library.Count() - 1);
-    items.SelectAll();
-    RefreshView(true, true);
-    SelectionChanged();
+    SearchIcons(this, commands_->Library, std::move(libraries), IconSearchFilter(search_->Request()));
+    if (TIconCommands::SelectAdded(commands_->Items, 0) > 0) {
+        RefreshView(true, true);
+        SelectionChanged();
+    }
 }
 
 void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
@@ -574,7 +575,39 @@ void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
     if (iconCommands_->AddFiles(names, items) > 0) {
         RefreshView(true, false, grid);
         grid->ScrollTo(1);
+        if (grid == grid_)
+            SelectionChanged();
     }
+}
+
+void TfrmMain::ExtractIconsFromFiles()
+{
+    std::string masks;
+    QFileDialog dialog(this, "Extract icons from files", QString(), QtFilter(io_.BuildOpenFilter(2, nullptr, masks)));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() == QDialog::Accepted)
+        AddFiles(dialog.selectedFiles(), grid_);
+}
+
+void TfrmMain::ExtractIconsFromFolder()
+{
+    std::string folder;
+    bool includeSubfolders = false;
+    if (!ExecuteSearchFolder(this, config_, folder, includeSubfolders))
+        return;
+    TQVIconList& library = commands_->Library;
+    int before = library.Count();
+    ::ExtractFromFolder(this, library, folder, includeSubfolders);
+    if (TIconCommands::SelectAdded(commands_->Items, before) > 0) {
+        RefreshView(true, false);
+        grid_->ScrollTo(1);
+        SelectionChanged();
+    }
+}
+
+int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files)
+{
+    return ::ExtractFromFiles(this, list, files);
 }
 
 void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
@@ -841,7 +874,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atFile_Open"], true);
     SetIfChanged(actions_["atFile_Exit"], true);
     for (const char* name : {"atHelp_About", "atHelp_Help", "atHelp_Home", "atHelp_CheckNew", "atHelp_SendEmail",
-                             "atFile_Properties", "atTool_SearchICL"})
+                             "atFile_Properties", "atTool_SearchICL", "atTool_Files", "atTool_Folders"})
         SetIfChanged(actions_[name], true);
     for (const char* name : {"atTool_SaveICO", "atTool_SaveBMP", "atTool_SaveJPG", "atTool_SavePNG"})
         SetIfChanged(actions_[name], items.SelectedCount() > 0);

@@ -62,6 +62,10 @@ public:
     void RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid = nullptr);
     // Loads the files' icons into the grid (the main grid or the favourites) and shows its end.
     void AddFiles(const QStringList& files, TQVImageListView2* grid);
+    // "Extract Icons From Files...": the files chosen in an open dialog, into the library.
+    void ExtractIconsFromFiles();
+    // "Extract Icons From Folders...": the folder chosen in its dialog, walked into the library.
+    void ExtractIconsFromFolder();
     // One icon of a picture, or the files the convert dialog hands over, into the library.
     void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
     // Hands the first selected icon to the outside editor the command runs, waits for
@@ -80,6 +84,8 @@ public:
     void ImportPublishLibrary(const std::filesystem::path& file) override;
     void RecordLibraryOpened(const std::filesystem::path& file, int icons) override;
     void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
+    // In the progress window.
+    int ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files) override;
     // Before the icons of the library go.
     void ClearEditor() override;
 
