@@ -1278,7 +1278,7 @@ TEST(MainWindow, CtrlFSearchesTheTreesLibrariesIntoANewUntitledLibrary)
     {
         TLibraryTree tree(home);
         tree.Load();
-        // Tree order: the root's library, then the folder's (one of them missing).
+        // In tree order a folder comes before the libraries beside it.
         tree.AddLibraryToFolder(more, "");
         tree.AddLibraryToFolder(home.LibraryFolder() / "gone.icl", "\\Icons");
         tree.AddLibraryToFolder(tools, "\\Icons");
@@ -1316,19 +1316,20 @@ TEST(MainWindow, CtrlFSearchesTheTreesLibrariesIntoANewUntitledLibrary)
             }
         });
         watch.start(10);
-        QTest::mouseClick(pane->btnSearch, Qt::LeftButton);
+        pane->btnSearch->click();
         // The search comes through the window's queue.
         QTest::qWait(200);
         QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; });
     };
     search(QMessageBox::Cancel);
-    EXPECT_EQ(seen, QStringList{"Save changes to Untitled?"});
+    const QString question = "Icon library [Untitled] has changed. Do you want to save the changes?";
+    EXPECT_EQ(seen, QStringList{question});
     EXPECT_EQ(window->Commands().Library.Count(), 3) << "nothing searched";
     EXPECT_TRUE(window->Commands().IsLibraryModified());
 
     search(QMessageBox::No);
-    EXPECT_EQ(seen, (QStringList{"Save changes to Untitled?", "Search icons", "Search icons finished, find 3 icons", "3"}));
-    EXPECT_EQ(IconNames(window->Commands().Library), (std::vector<std::string>{"LEFTARROW", "Right arrow", "Arrow1"}));
+    EXPECT_EQ(seen, (QStringList{question, "Search icons", "Search icons finished, find 3 icons", "3"}));
+    EXPECT_EQ(IconNames(window->Commands().Library), (std::vector<std::string>{"Arrow1", "LEFTARROW", "Right arrow"}));
     EXPECT_EQ(SelectedItems(window->Commands().Items), (std::vector<int>{0, 1, 2}));
     window->UpdateIdle();
     EXPECT_EQ(window->windowTitle(), "Vexilon Pro 4.11 -- Untitled");
