@@ -1,8 +1,10 @@
 #include "app/IconCommands.h"
 
 #include "common/Error.h"
+#include "convert/ImageToIcon.h"
 #include "common/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 std::vector<const TQVIcon*> SelectedIcons(const TSPIconList2& items)
@@ -79,14 +81,29 @@ int TIconCommands::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool 
     if (!choice.Files.empty())
         return AddFiles(choice.Files, library_.Items);
     auto icon = std::make_unique<TQVIcon>();
-    if (!icon->AddImageFromBitmap(bitmap, false, 0, 0, choice.Transparent, choice.X, choice.Y)) {
-        prompts_.Show(icon->LastError());
+    // A converted picture above 128 pixels a side is the converter's 256 x 256 page,
+    // which is kept at its size (PNG-compressed) rather than cut down.
+    int side = std::max(bitmap.Width(), bitmap.Height());
+    std::string error;
+    bool made = CatchAtEdge(error, [&] {
+        bool added = convert && side > kMaxBmpPageSide && side <= kMaxConvertedSide
+                         ? icon->AddImage(MakePreviewPage(bitmap, choice.Transparent, choice.X, choice.Y))
+                         : icon->AddImageFromBitmap(bitmap, false, 0, 0, choice.Transparent, choice.X, choice.Y);
+        if (!added)
+            Fail(icon->LastError());
+    });
+    if (!made) {
+        prompts_.Show(error);
         return 0;
     }
     icon->SetName(IsBlank(name) ? "Screen Capture" : std::filesystem::path(name).filename().string());
     int before = library_.Library.Count();
     library_.Library.Add(std::move(icon));
-    return AddItemsFrom(library_.Items, before);
+    int added = AddItemsFrom(library_.Items, before);
+    // The new icon is the one selected, so that the user finds it.
+    library_.Items.UnselectAll();
+    library_.Items.SetSelected(library_.Items.Count() - 1, true);
+    return added;
 }
 
 TQVIcon* TIconCommands::FirstSelectedIcon() const

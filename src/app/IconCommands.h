@@ -38,6 +38,7 @@ public:
     // One icon made of the picture (at most 128 pixels a side, its own depth), named
     // after the file or "Screen Capture", appended to the library. With convert the
     // convert-image dialog comes first, and the files it hands over are added instead.
+    // A new icon is the one item selected.
     int AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
     // The icon of the library's first selected item, in item order; none without one.
     TQVIcon* FirstSelectedIcon() const;

@@ -1,34 +1,56 @@
 #pragma once
-#include <filesystem>
+// The commands of vxicon, a table of them, and the edge that runs one from the shell's
+// arguments.
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TIconIO;
+class TQVIcon;
 class TQVIconList;
 
-// Each command answers the process exit status: 0 done, 1 a file failed, 2 a usage
-// error (an extract format that has no exporter).
-int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
-int RunList(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
-int RunPack(const std::filesystem::path& library, const std::vector<std::string>& files, std::ostream& err);
-int RunFormats(std::ostream& out);
+// Exit statuses: done, a file failed (the others were still processed), a usage error.
+inline constexpr int kExitDone = 0, kExitFailed = 1, kExitUsage = 2;
 
-struct TExtractOptions {
-    std::filesystem::path Folder = ".";
-    std::string Extension = "ico";
-    bool OneSize = false;
-    int Width = 0, Height = 0;
-    // The arguments are folders, walked with their sub-folders for the files an icon
-    // importer other than a picture importer reads.
-    bool Folders = false;
+// Where a command writes: results to Out, reasons and progress to Err.
+struct TConsole {
+    std::ostream& Out;
+    std::ostream& Err;
+    bool ErrIsTerminal = false; // a progress line is shown only then
 };
-int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
-               std::ostream& err);
 
-// vxicon gallery [-o DIR] [-t TITLE] [-f EXT] [-s WxH] [--cols N] [--rows N] FILE...: a
-// picture per icon of the files and pages that show them; prints the pages written.
-int RunGallery(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// A command gets the arguments after its name. On a usage error it prints its reason
+// with UsageError; the edge then adds the usage hint.
+using TCommandRun = int (*)(const std::vector<std::string>& arguments, const TConsole& console);
+
+struct TCommand {
+    std::string_view Name;
+    std::string_view Summary; // one line in the command list
+    std::string_view Usage;   // the arguments after the name
+    std::string_view Help;    // what it does, shown by COMMAND --help
+    TCommandRun Run;
+};
+
+std::span<const TCommand> CommandTable();
+const TCommand* FindCommand(std::string_view name);
+
+// vxicon's arguments without the program name: "--help", "--version", "help [COMMAND]"
+// or COMMAND with its arguments ("COMMAND --help" shows its help). Answers the exit status.
+int RunVxicon(const std::vector<std::string>& arguments, const TConsole& console);
+
+// Prints "vxicon: reason" and answers kExitUsage.
+int UsageError(const TConsole& console, const std::string& reason);
+
+// The commands, one file each.
+int RunInfo(const std::vector<std::string>& arguments, const TConsole& console);
+int RunList(const std::vector<std::string>& arguments, const TConsole& console);
+int RunExtract(const std::vector<std::string>& arguments, const TConsole& console);
+int RunPack(const std::vector<std::string>& arguments, const TConsole& console);
+int RunGallery(const std::vector<std::string>& arguments, const TConsole& console);
+int RunFormats(const std::vector<std::string>& arguments, const TConsole& console);
+int RunSearch(const std::vector<std::string>& arguments, const TConsole& console);
 
 // The plug-ins, with their options in the settings file of the program home.
 TIconIO& CommandLineIconIO();
@@ -36,3 +58,7 @@ TIconIO& CommandLineIconIO();
 // Appends the icons of any file the plug-ins import. On failure prints
 // "vxicon: FILE: reason" and answers false.
 bool ImportIconFile(const std::string& file, TQVIconList& list, std::ostream& err);
+
+// The line of 'vxicon list' for the icon at index of the file: file, index, name and
+// the pages as WxHxB, tab-separated.
+void WriteIconLine(std::ostream& out, const std::string& file, int index, const TQVIcon& icon);

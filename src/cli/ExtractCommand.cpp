@@ -1,13 +1,22 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
+#include "cli/ProgressLine.h"
 #include "convert/IconIO.h"
 #include "tools/IconBatch.h"
 
 #include <numeric>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
+struct TExtractOptions {
+    fs::path Folder = ".";
+    bool OneSize = false;
+    int Width = 0, Height = 0;
+};
+
 // A library named after its source that this run has not written yet: sources of one
 // name in several folders each get their own.
 fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
@@ -31,47 +40,74 @@ bool ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs
     bool ok = exporter.Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count);
     if (!ok)
         err << "vxicon: " << source.string() << ": " << exporter.LastError << '\n';
-    out << source.string() << ": " << count << " icons\n";
+    out << source.string() << ": " << count << " icons\n" << std::flush;
     return ok;
 }
 
 int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& folders,
-                   std::ostream& out, std::ostream& err)
+                   const TConsole& console)
 {
-    int status = 0, icons = 0;
+    int status = kExitDone, icons = 0;
     std::error_code error;
     fs::create_directories(options.Folder, error); // so that the walk can pass it over
     for (const std::string& folder : folders) {
         if (!fs::is_directory(folder, error)) {
-            err << "vxicon: " << folder << ": Not a folder\n";
-            status = 1;
+            console.Err << "vxicon: " << folder << ": Not a folder\n";
+            status = kExitFailed;
             continue;
         }
         TIconBatch batch(folder, true);
         batch.PassOver(options.Folder);
         icons += batch.Run([&](TIconBatchStep& step) {
-            if (step.Icons.Count() > 0 && !ExportIcons(exporter, options, step.File, step.Icons, out, err))
-                status = 1;
+            if (step.Icons.Count() > 0 && !ExportIcons(exporter, options, step.File, step.Icons, console.Out, console.Err))
+                status = kExitFailed;
         }).Icons;
     }
-    out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
+    console.Out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
     return status;
 }
 }
 
-int RunExtract(const TExtractOptions& options, const std::vector<std::string>& files, std::ostream& out,
-               std::ostream& err)
+int RunExtract(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    TIconExport* exporter = CommandLineIconIO().FindExporter(options.Extension);
+    TArguments split;
+    if (!ReadArguments(arguments, console, {"-o", "-f", "-s"}, {"-r"}, 1, "no file given", split))
+        return kExitUsage;
+    TExtractOptions options;
+    std::string extension = "ico";
+    bool folders = false;
+    for (const auto& [option, value] : split.Options) {
+        if (option == "-r") {
+            folders = true;
+        } else if (option == "-o") {
+            options.Folder = value;
+        } else if (option == "-f") {
+            extension = value;
+        } else {
+            if (!ReadSize(value, options.Width, options.Height))
+                return UsageError(console, "-s needs a size such as 48x48");
+            options.OneSize = true;
+        }
+    }
+    TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
     if (!exporter)
-        return 2; // a usage error, which the caller reports
-    if (options.Folders)
-        return ExtractFolders(*exporter, options, files, out, err);
-    int status = 0;
-    for (const std::string& file : files) {
+        return UsageError(console, "no exporter for '" + extension + "'");
+    if (folders)
+        return ExtractFolders(*exporter, options, split.Operands, console);
+
+    int status = kExitDone;
+    const std::vector<std::string>& files = split.Operands;
+    TProgressLine progress(console, "extract");
+    for (std::size_t done = 0; done < files.size(); ++done) {
+        progress.Show(done, files.size());
+        const std::string& file = files[done];
         TQVIconList list;
-        if (!ImportIconFile(file, list, err) || !ExportIcons(*exporter, options, file, list, out, err))
-            status = 1;
+        std::ostringstream reasons, counts;
+        if (!ImportIconFile(file, list, reasons) || !ExportIcons(*exporter, options, file, list, counts, reasons))
+            status = kExitFailed;
+        progress.Erase();
+        console.Err << reasons.str();
+        console.Out << counts.str() << std::flush;
     }
     return status;
 }

@@ -1,17 +1,23 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
 #include "convert/IconImport_Icon.h"
 
-int RunInfo(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+int RunInfo(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    int status = 0;
+    TArguments split;
+    if (!ReadArguments(arguments, console, {}, {}, 1, "no file given", split))
+        return kExitUsage;
+    const std::vector<std::string>& files = split.Operands;
+    std::ostream &out = console.Out, &err = console.Err;
+    int status = kExitDone;
     TIconImport_Icon importer;
     for (const std::string& file : files) {
         TQVIconList list;
         int count = 0;
         if (!importer.Import(list, file, count)) {
             err << "vxicon: " << file << ": " << importer.LastError << '\n';
-            status = 1;
+            status = kExitFailed;
             continue;
         }
         if (files.size() > 1)

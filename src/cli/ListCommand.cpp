@@ -1,24 +1,33 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
 #include "icon/QVIconList.h"
 
-int RunList(const std::vector<std::string>& files, std::ostream& out, std::ostream& err)
+int RunList(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    int status = 0;
+    TArguments split;
+    if (!ReadArguments(arguments, console, {}, {}, 1, "no file given", split))
+        return kExitUsage;
+    const std::vector<std::string>& files = split.Operands;
+    std::ostream &out = console.Out, &err = console.Err;
+    int status = kExitDone;
     for (const std::string& file : files) {
         TQVIconList list;
         if (!ImportIconFile(file, list, err))
-            status = 1;
-        for (int i = 0; i < list.Count(); ++i) {
-            const TQVIcon& icon = *list.Items(i);
-            out << file << '\t' << i << '\t' << icon.Name() << '\t';
-            const char* separator = "";
-            for (const TIconPage& page : icon.Resource().Pages) {
-                out << separator << page.Width << 'x' << page.Height << 'x' << page.BitCount;
-                separator = " ";
-            }
-            out << '\n';
-        }
+            status = kExitFailed;
+        for (int i = 0; i < list.Count(); ++i)
+            WriteIconLine(out, file, i, *list.Items(i));
     }
     return status;
+}
+
+void WriteIconLine(std::ostream& out, const std::string& file, int index, const TQVIcon& icon)
+{
+    out << file << '\t' << index << '\t' << icon.Name() << '\t';
+    const char* separator = "";
+    for (const TIconPage& page : icon.Resource().Pages) {
+        out << separator << page.Width << 'x' << page.Height << 'x' << page.BitCount;
+        separator = " ";
+    }
+    out << '\n';
 }

@@ -1,18 +1,23 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandArguments.h"
 #include "library/QVIcl.h"
 
-int RunPack(const std::filesystem::path& library, const std::vector<std::string>& files, std::ostream& err)
+int RunPack(const std::vector<std::string>& arguments, const TConsole& console)
 {
-    int status = 0;
+    TArguments split;
+    if (!ReadArguments(arguments, console, {}, {}, 2, "pack needs a library and at least one file", split))
+        return kExitUsage;
+    const std::filesystem::path library = split.Operands.front();
+    int status = kExitDone;
     TQVIconList list;
-    for (const std::string& file : files)
-        if (!ImportIconFile(file, list, err))
-            status = 1;
+    for (auto file = split.Operands.begin() + 1; file != split.Operands.end(); ++file)
+        if (!ImportIconFile(*file, list, console.Err))
+            status = kExitFailed;
     TQVIcl writer;
     if (!writer.SaveToFile(library, list)) {
-        err << "vxicon: " << library.string() << ": " << writer.LastError << '\n';
-        return 1;
+        console.Err << "vxicon: " << library.string() << ": " << writer.LastError << '\n';
+        return kExitFailed;
     }
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CommandArguments.h"
 #include "cli/ProgressLine.h"
+#include "common/Error.h"
 #include "library/QVIcl.h"
 #include "organise/LibraryTree.h"
 #include "tools/IconSearch.h"
@@ -81,7 +82,8 @@ int RunSearch(const std::vector<std::string>& arguments, const TConsole& console
     TQVIconList found;
     TProgressLine progress(console, "search");
     TIconBatch batch(libraries, IconSearchFilter(request));
-    batch.Run([&](TIconBatchStep& step) {
+    std::string error;
+    bool ran = CatchAtEdge(error, [&] { batch.Run([&](TIconBatchStep& step) {
         progress.Show(std::size_t(step.Counts.Files), libraries.size());
         // Libraries of the tree that cannot be read are passed over, as in the window.
         if (!step.Failure.empty() && named) {
@@ -95,8 +97,12 @@ int RunSearch(const std::vector<std::string>& arguments, const TConsole& console
             WriteIconLine(console.Out, step.File.string(), step.Kept[std::size_t(i)], *step.Icons.Items(i));
         if (!output.empty())
             found.MoveAppend(step.Icons);
-    });
+    }); });
     progress.Erase();
+    if (!ran) {
+        console.Err << "vxicon: " << error << '\n';
+        return kExitFailed;
+    }
     if (!output.empty()) {
         TQVIcl writer;
         if (!writer.SaveToFile(output, found)) {

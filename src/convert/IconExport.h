@@ -24,6 +24,7 @@ public:
     // StepsTotal files. StepsTotal stays 0 for an export written in one go.
     std::atomic<int> StepsDone{0}, StepsTotal{0};
 
+    // Shows the exporter's options and stores them; a store that fails leaves LastError.
     virtual void Configure() {}
     // Exports the selected icons (indexes into the list, in selection order). text is
     // the name prefix for exporters that write a file per icon, the target file for

@@ -41,7 +41,7 @@ TIconExport_Imagefile::TIconExport_Imagefile(const TISeeImageIO& format)
 void TIconExport_Imagefile::SetSaveOptions(TISeeBitmap&) {}
 
 void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, int height,
-                                        const std::filesystem::path& path)
+                                        const std::filesystem::path& path, const TISeeBitmap& saveOptions)
 {
     std::uint8_t depths = 0, defaultIndex = 0;
     if (!TISeeBitmap::SavableDepths(Extension, depths, defaultIndex))
@@ -80,7 +80,9 @@ void TIconExport_Imagefile::ExportDrawn(const TIconResource& pages, int width, i
             index = defaultIndex;
         bitmap.SetPixelFormat(PixelFormatOfDepthIndex(index));
     }
-    SetSaveOptions(bitmap);
+    bitmap.JpegQuality = saveOptions.JpegQuality;
+    bitmap.PnmStoredType = saveOptions.PnmStoredType;
+    bitmap.TiffCompress = saveOptions.TiffCompress;
     if (!bitmap.SaveToFile(Extension, path))
         Fail(bitmap.ErrorText);
 }
@@ -120,10 +122,13 @@ bool TIconExport_Imagefile::Export(const TQVIconList& list, std::span<const int>
                 }
             }
         }
+        // Read once: the options live in the settings file.
+        TISeeBitmap saveOptions;
+        SetSaveOptions(saveOptions);
         StepsDone = 0;
         StepsTotal = int(jobs.size());
         std::size_t failed = RunInParallel(jobs.size(), [&](std::size_t i) {
-            ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path);
+            ExportDrawn(jobs[i].Pages, jobs[i].Width, jobs[i].Height, jobs[i].Path, saveOptions);
             StepsDone.fetch_add(1, std::memory_order_relaxed);
         }, LastError);
         if (failed == jobs.size()) {
@@ -155,6 +160,7 @@ int TIconExport_WithOption::OptionValue() const
 
 void TIconExport_WithOption::Configure()
 {
+    LastError.clear();
     int value = OptionValue();
     if (!OptionsDialog || !OptionsDialog(*this, value))
         return;

@@ -17,7 +17,9 @@ protected:
     // Draws the deepest of the pages that best fits width x height and saves it at the
     // depth the format allows for that page: a 32-bit page with its alpha where the
     // format holds alpha, otherwise on white.
-    void ExportDrawn(const TIconResource& pages, int width, int height, const std::filesystem::path& path);
+    // saveOptions: a bitmap that SetSaveOptions was given, once for the whole export.
+    void ExportDrawn(const TIconResource& pages, int width, int height, const std::filesystem::path& path,
+                     const TISeeBitmap& saveOptions);
 };
 
 // One integer option in a section of the options file.

@@ -118,9 +118,17 @@ TBitmap DecodePage(std::span<const std::uint8_t> page)
 std::vector<std::uint8_t> EncodePageImage(const TBitmap& picture, int bitCount)
 {
     auto format = PixelFormatForBitCount(bitCount);
-    if (!format || picture.PixelFormat() != TPixelFormat::pf32bit)
+    bool reduced = format && bitCount != 32 && picture.PixelFormat() == *format;
+    if (!format || (picture.PixelFormat() != TPixelFormat::pf32bit && !reduced))
         Fail("Unsupported icon image format.");
     int width = picture.Width(), height = picture.Height();
+    if (reduced) {
+        // Reducing the colours a second time could move them: they are written as they are.
+        TByteWriter out;
+        WriteDib(out, picture, 2 * height);
+        out.Zeros(DibStride(std::uint32_t(width), 1) * std::size_t(height));
+        return out.Take();
+    }
     int threshold = bitCount == 32 ? 1 : 128;
     TBitmap colours = picture;
     std::size_t maskStride = DibStride(std::uint32_t(width), 1);

@@ -32,7 +32,8 @@ TBitmap DecodePage(std::span<const std::uint8_t> page);
 
 // A BMP page of the picture's size at bitCount bits. The AND mask marks pixels of
 // alpha 0 at 32 bits and of alpha below 128 at the other depths, whose masked
-// pixels are stored black.
+// pixels are stored black. A picture already at bitCount bits (below 32) is written
+// as it is, all opaque.
 std::vector<std::uint8_t> EncodePageImage(const TBitmap& picture, int bitCount);
 
 // A PNG page (RGBA) of the 32-bit straight-alpha picture.

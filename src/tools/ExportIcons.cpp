@@ -52,7 +52,9 @@ std::vector<int> ExportIndexes(TSPIconList2& items, TExportRange range)
 void TExportHistory::Load(const TConfig& config)
 {
     Folders.clear();
-    int count = config.GetInteger(kSection, "HistPathCount");
+    // Only "HistPath0" to "HistPath9" are ever written; a damaged count must not make
+    // the dialog ask for millions of keys.
+    int count = std::clamp(config.GetInteger(kSection, "HistPathCount"), 0, int(kMaxFolders) + 1);
     for (int i = 0; i < count; ++i) {
         std::string folder = Trimmed(config.GetString(kSection, "HistPath" + std::to_string(i)));
         if (!folder.empty() && std::find(Folders.begin(), Folders.end(), folder) == Folders.end())

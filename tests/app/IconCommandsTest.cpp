@@ -306,6 +306,8 @@ TEST(IconCommands, AddFromBitmapMakesOneIconOrTakesTheFilesTheConverterHandsOver
     TBitmap unused = picture();
     EXPECT_EQ(f.commands.AddFromBitmap("Unused.bmp", unused, true), 1);
     EXPECT_EQ(Captions(f.library.Items), "Screen CapturePhoto.bmpLine.bmpGlobe");
+    EXPECT_EQ(f.library.Items.SelectedCount(), 1);
+    EXPECT_TRUE(f.library.Items.GetSelected(2)); // the last icon made; the file's is not selected
     EXPECT_TRUE(f.prompts.shown.empty());
 
     const TIconPage& page = f.library.Library.Items(0)->Resource().Pages.at(0);
@@ -319,6 +321,23 @@ TEST(IconCommands, AddFromBitmapMakesOneIconOrTakesTheFilesTheConverterHandsOver
         EXPECT_EQ(canvas.Pixel(64, 5).A == 0, clear) << icon;
         EXPECT_EQ(canvas.Pixel(64, 10), (TRgba{0, 0, 0, 255})) << icon;
     }
+}
+
+TEST(IconCommands, TheConvertersLargestPreviewKeepsItsSizeAsAPngPage)
+{
+    TFixture f;
+    TBitmap preview(256, 256, TPixelFormat::pf32bit);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            preview.SetPixel(x, y, x < 100 ? TRgba{0, 0, 255, 255} : TRgba{255, 0, 0, 128});
+    f.prompts.converted = TLibraryPrompts::TConvertChoice{true, 10, 10, {}};
+    ASSERT_EQ(f.commands.AddFromBitmap("", preview, true), 1);
+    const TQVIcon& icon = *f.library.Library.Items(0);
+    EXPECT_TRUE(icon.Resource().Pages.at(0).Png);
+    TBitmap page = DecodePage({icon.ImageBits(0), icon.ImageSize(0)});
+    ASSERT_EQ(std::pair(page.Width(), page.Height()), std::pair(256, 256));
+    EXPECT_EQ(page.Pixel(50, 50).A, 0);
+    EXPECT_EQ(page.Pixel(150, 50), (TRgba{255, 0, 0, 128}));
 }
 
 TEST(IconCommands, FirstSelectedIconFollowsTheItemOrder)

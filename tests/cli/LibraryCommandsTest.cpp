@@ -1,4 +1,4 @@
-#include "cli/Commands.h"
+#include "cli/VxiconRun.h"
 
 #include "TestSupport.h"
 #include "library/PeFixture.h"
@@ -8,11 +8,12 @@
 #include <sstream>
 
 namespace {
-std::string ListOf(const std::vector<std::string>& files, int expectedStatus = 0)
+std::string ListOf(std::vector<std::string> files)
 {
-    std::ostringstream out, err;
-    EXPECT_EQ(RunList(files, out, err), expectedStatus) << err.str();
-    return out.str();
+    files.insert(files.begin(), "list");
+    TVxiconResult listed = Vxicon(files);
+    EXPECT_EQ(listed.Status, 0) << listed.Err;
+    return listed.Out;
 }
 }
 
@@ -24,13 +25,12 @@ TEST(VxiconLibraries, PackThenListRoundTripsNamesPagesAndOrder)
     std::string globe = (dir / "Globe.ico").string(), arrow = (dir / "Arrow.cur").string();
     std::string library = (dir / "both.icl").string();
 
-    std::ostringstream err;
-    ASSERT_EQ(RunPack(library, {globe, arrow}, err), 0) << err.str();
+    ASSERT_EQ(Vxicon({"pack", library, globe, arrow}).Status, 0);
     EXPECT_EQ(ListOf({library}), library + "\t0\tGlobe\t16x16x4 256x256x32\n" + library + "\t1\tArrow\t32x32x1\n");
 
     // Packing the library again with another file keeps the order and the names.
     std::string again = (dir / "again.icl").string();
-    ASSERT_EQ(RunPack(again, {library, globe}, err), 0);
+    ASSERT_EQ(Vxicon({"pack", again, library, globe}).Status, 0);
     EXPECT_EQ(ListOf({again}), again + "\t0\tGlobe\t16x16x4 256x256x32\n" + again + "\t1\tArrow\t32x32x1\n" + again +
                                    "\t2\tGlobe\t16x16x4 256x256x32\n");
 }
@@ -40,18 +40,15 @@ TEST(VxiconLibraries, ExtractWritesAnIconFilePerIcon)
     TTempDir dir;
     WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
     std::string globe = (dir / "Globe.ico").string(), library = (dir / "lib.icl").string();
-    std::ostringstream out, err;
-    ASSERT_EQ(RunPack(library, {globe, globe}, err), 0);
+    ASSERT_EQ(Vxicon({"pack", library, globe, globe}).Status, 0);
     std::string missing = (dir / "missing.dll").string();
-    TExtractOptions options;
-    options.Folder = dir / "out";
-    EXPECT_EQ(RunExtract(options, {library, missing}, out, err), 1);
-    EXPECT_EQ(out.str(), library + ": 2 icons\n");
-    EXPECT_NE(err.str().find("vxicon: " + missing + ": Cannot open file"), std::string::npos) << err.str();
-    std::ostringstream listed;
-    EXPECT_EQ(RunList({(dir / "out/Globe.ico").string(), (dir / "out/Globe_1.ico").string()}, listed, err), 0);
-    EXPECT_EQ(listed.str(), (dir / "out/Globe.ico").string() + "\t0\tGlobe\t16x16x4\n" +
-                                (dir / "out/Globe_1.ico").string() + "\t0\tGlobe_1\t16x16x4\n");
+    TVxiconResult extracted = Vxicon({"extract", "-o", (dir / "out").string(), library, missing});
+    EXPECT_EQ(extracted.Status, 1);
+    EXPECT_EQ(extracted.Out, library + ": 2 icons\n");
+    EXPECT_NE(extracted.Err.find("vxicon: " + missing + ": Cannot open file"), std::string::npos) << extracted.Err;
+    EXPECT_EQ(ListOf({(dir / "out/Globe.ico").string(), (dir / "out/Globe_1.ico").string()}),
+              (dir / "out/Globe.ico").string() + "\t0\tGlobe\t16x16x4\n" + (dir / "out/Globe_1.ico").string() +
+                  "\t0\tGlobe_1\t16x16x4\n");
 }
 
 TEST(VxiconLibraries, UnreadableFilesAreReportedAndTheRestProcessed)
@@ -59,11 +56,11 @@ TEST(VxiconLibraries, UnreadableFilesAreReportedAndTheRestProcessed)
     TTempDir dir;
     WriteFileBytes(dir / "text.dll", {'h', 'i'});
     WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
-    std::ostringstream out, err;
     std::string text = (dir / "text.dll").string(), globe = (dir / "Globe.ico").string();
-    EXPECT_EQ(RunList({text, globe}, out, err), 1);
-    EXPECT_EQ(err.str(), "vxicon: " + text + ": Unrecognised file format\n");
-    EXPECT_EQ(out.str(), globe + "\t0\tGlobe\t16x16x4\n");
+    TVxiconResult listed = Vxicon({"list", text, globe});
+    EXPECT_EQ(listed.Status, 1);
+    EXPECT_EQ(listed.Err, "vxicon: " + text + ": Unrecognised file format\n");
+    EXPECT_EQ(listed.Out, globe + "\t0\tGlobe\t16x16x4\n");
 }
 
 TEST(VxiconLibraries, FilesWithoutAKnownExtensionAreListedByTheirContent)
@@ -93,22 +90,17 @@ TEST(VxiconLibraries, ExtractFromFoldersWalksThemInOrderWithoutPicturesOrItsOwnO
     std::filesystem::create_directories(tree / "a");
     WriteFileBytes(tree / "a/Globe.ico", MakeIconFile({MakeBmpPage(48, 48, 8)}));
     WriteFileBytes(tree / "a/photo.png", MakePngPage(32, 32));
-    TExtractOptions options;
-    options.Folders = true;
-    options.Folder = tree / "out"; // inside the walked tree, and not read back
-    options.Extension = "icl";
-    std::ostringstream out, err;
     const std::string missing = (dir / "missing").string();
-    EXPECT_EQ(RunExtract(options, {tree.string(), missing}, out, err), 1);
-    EXPECT_EQ(err.str(), "vxicon: " + missing + ": Not a folder\n");
-    EXPECT_EQ(out.str(), (tree / "Shell.dll").string() + ": 2 icons\n" + (tree / "a/Globe.ico").string() +
-                             ": 1 icons\n" + (tree / "b/Shell.dll").string() + ": 2 icons\n" +
-                             "Extract icons finished, find 5 icons\n");
+    // The output folder lies inside the walked tree, and is not read back.
+    TVxiconResult extracted = Vxicon({"extract", "-r", "-o", (tree / "out").string(), "-f", "icl", tree.string(), missing});
+    EXPECT_EQ(extracted.Status, 1);
+    EXPECT_EQ(extracted.Err, "vxicon: " + missing + ": Not a folder\n");
+    EXPECT_EQ(extracted.Out, (tree / "Shell.dll").string() + ": 2 icons\n" + (tree / "a/Globe.ico").string() +
+                                 ": 1 icons\n" + (tree / "b/Shell.dll").string() + ": 2 icons\n" +
+                                 "Extract icons finished, find 5 icons\n");
     // Sources of one name get a library each.
-    std::ostringstream listed;
     const std::string first = (tree / "out/Shell.icl").string(), second = (tree / "out/Shell_1.icl").string();
-    EXPECT_EQ(RunList({first, second}, listed, err), 0) << err.str();
-    EXPECT_EQ(listed.str(), first + "\t0\tShell 001\t16x16x4\n" + first + "\t1\tShell 002\t32x32x8\n" + second +
-                                "\t0\tShell 001\t16x16x4\n" + second + "\t1\tShell 002\t32x32x8\n");
+    EXPECT_EQ(ListOf({first, second}), first + "\t0\tShell 001\t16x16x4\n" + first + "\t1\tShell 002\t32x32x8\n" + second +
+                                           "\t0\tShell 001\t16x16x4\n" + second + "\t1\tShell 002\t32x32x8\n");
     EXPECT_TRUE(std::filesystem::exists(tree / "out/Globe.icl"));
 }

@@ -8,6 +8,7 @@
 #include "common/ProjectAddresses.h"
 #include "common/Text.h"
 #include "convert/ui/FileFilter.h"
+#include "convert/ui/frmGraph.h"
 #include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
 #include "editor/ui/frmShellEdit.h"
@@ -336,6 +337,10 @@ void TfrmMain::ConnectCommands()
     on("atFile_Next", [this] { if (auto target = commands_->NextTarget()) OpenAndRefresh(*target); });
     on("atIcon_SelectAll", [this] { commands_->Items.SelectAll(); grid_->viewport()->update(); SelectionChanged(); });
     on("atIcon_InvertSelect", [this] { commands_->Items.InvertSelection(); grid_->viewport()->update(); SelectionChanged(); });
+    on("atTool_Images", [this] {
+        TBitmap bitmap;
+        AddFromBitmap("", bitmap, true);
+    });
     on("atTool_Clean", [this] {
         commands_->EliminateDuplicates(commands_->Library, commands_->Items);
         RefreshView(true, true);
@@ -612,8 +617,11 @@ int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesys
 
 void TfrmMain::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)
 {
-    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0)
+    if (iconCommands_->AddFromBitmap(name, bitmap, convert) > 0) {
         RefreshView(true, false);
+        grid_->ScrollTo(1);
+        SelectionChanged();
+    }
 }
 
 void TfrmMain::ShellEditWith(const std::string& command)
@@ -887,6 +895,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atTool_Images"], true);
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atTool_Camera"], grid_->HasPainted() && items.Count() > 0);
@@ -1066,6 +1075,14 @@ void TfrmMain::Show(const std::string& text)
 {
     if (!text.empty())
         QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+}
+
+std::optional<TLibraryPrompts::TConvertChoice> TfrmMain::ConvertImage(const std::string& name, TBitmap& bitmap)
+{
+    TConvertChoice choice;
+    if (!ExecuteConvertImage(this, io_, name, bitmap, choice.Transparent, choice.Files, choice.X, choice.Y))
+        return std::nullopt;
+    return choice;
 }
 
 void TfrmMain::ClearEditor()

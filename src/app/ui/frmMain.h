@@ -88,6 +88,8 @@ public:
     int ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files) override;
     // Before the icons of the library go.
     void ClearEditor() override;
+    // The convert-image dialog.
+    std::optional<TConvertChoice> ConvertImage(const std::string& name, TBitmap& bitmap) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

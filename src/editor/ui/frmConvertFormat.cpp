@@ -1,16 +1,15 @@
 #include "editor/ui/frmConvertFormat.h"
 
 #include "editor/PageList.h"
+#include "editor/ui/ConvertItemGroup.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -18,26 +17,8 @@ TfrmConvertFormat::TfrmConvertFormat(const TQVIcon& icon, int width, int height,
     : QDialog(parent), icon_(icon)
 {
     setWindowTitle("Convert Icon Format");
-    auto* formatGroup = new QGroupBox("Target Pixel Format", this);
-    auto* formatLayout = new QVBoxLayout(formatGroup);
-    PixelFormats = new QButtonGroup(this);
-    for (std::size_t i = 0; i < kDepthItems.size(); ++i) {
-        auto* button = new QRadioButton(kDepthItems[i].Text, formatGroup);
-        PixelFormats->addButton(button, int(i));
-        formatLayout->addWidget(button);
-    }
-    formatLayout->addStretch();
-
-    auto* sizeGroup = new QGroupBox("Target Icon Size", this);
-    auto* sizeLayout = new QGridLayout(sizeGroup);
-    Sizes = new QButtonGroup(this);
-    // Two columns, filled top to bottom.
-    const int rows = int(kSizeItems.size() + 1) / 2;
-    for (std::size_t i = 0; i < kSizeItems.size(); ++i) {
-        auto* button = new QRadioButton(kSizeItems[i].Text, sizeGroup);
-        Sizes->addButton(button, int(i));
-        sizeLayout->addWidget(button, int(i) % rows, int(i) / rows);
-    }
+    QGroupBox* formatGroup = MakeConvertItemGroup("Target Pixel Format", kDepthItems, 1, PixelFormats, this);
+    QGroupBox* sizeGroup = MakeConvertItemGroup("Target Icon Size", kSizeItems, 2, Sizes, this);
 
     CustomGroup = new QGroupBox("Custom Size ", this);
     auto* customLayout = new QHBoxLayout(CustomGroup);

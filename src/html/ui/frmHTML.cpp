@@ -26,10 +26,8 @@
 
 namespace {
 const char* const kSection = "HTMLGen";
-const int kHistorySize = 10;
+const char* const kHistoryPrefix = "FolderHist";
 constexpr int kMinSide = 16, kMaxSide = 128, kMaxCells = 32;
-
-QString HistoryKey(int number) { return QString("FolderHist%1").arg(number); }
 
 // The boxes take more than the allowed values, so that "&OK" can tell a wrong one.
 QSpinBox* NumberBox(QWidget* parent, int maximum)
@@ -85,13 +83,12 @@ TfrmHTML::TfrmHTML(TConfig& config, const TSPIconList2& items, const std::filesy
     combFolder->setEditable(true);
     combFolder->setInsertPolicy(QComboBox::NoInsert);
     combFolder->setMinimumWidth(280);
-    for (int number = 1; number <= kHistorySize; ++number)
-        if (QString folder = QString::fromStdString(config_.GetString(kSection, HistoryKey(number).toStdString()));
-            !folder.trimmed().isEmpty())
-            combFolder->addItem(folder);
+    history_.Load(config_, kSection, kHistoryPrefix);
     // Galleries go to the user's pictures, not into the program's hidden home.
-    if (combFolder->count() == 0)
-        combFolder->addItem(QFile::decodeName(XdgUserDir("PICTURES", "Pictures").c_str()));
+    if (history_.Entries().empty())
+        history_.Put(XdgUserDir("PICTURES", "Pictures"));
+    for (const std::string& folder : history_.Entries())
+        combFolder->addItem(QString::fromStdString(folder));
     combFolder->setCurrentIndex(0);
     btnBrow = new QPushButton("&Browse...", this);
     ckView = new QCheckBox("&Launch web browser to view output when done", this);
@@ -150,8 +147,8 @@ void TfrmHTML::UpdateOK()
 
 void TfrmHTML::ChooseFolder(const QString& folder)
 {
-    if (combFolder->findText(folder) < 0) {
-        if (combFolder->count() >= kHistorySize)
+    if (history_.Put(folder.toStdString())) {
+        if (combFolder->count() >= static_cast<int>(TFolderHistory::kLimit))
             combFolder->removeItem(combFolder->count() - 1);
         combFolder->insertItem(0, folder);
     }
@@ -166,12 +163,7 @@ void TfrmHTML::WriteSettings()
     config_.SetInteger(kSection, "Cols", editCol->value());
     config_.SetInteger(kSection, "Rows", editRow->value());
     config_.SetBool(kSection, "Viewwhendone", ckView->isChecked());
-    int number = 1;
-    for (int i = 0; i < combFolder->count() && number <= kHistorySize; ++i)
-        if (QString folder = combFolder->itemText(i); !folder.trimmed().isEmpty())
-            config_.SetString(kSection, HistoryKey(number++).toStdString(), folder.toStdString());
-    for (; number <= kHistorySize; ++number)
-        config_.SetString(kSection, HistoryKey(number).toStdString(), "");
+    history_.Save(config_, kSection, kHistoryPrefix);
 }
 
 void TfrmHTML::accept()
@@ -209,7 +201,8 @@ void TfrmHTML::accept()
     TfrmGenerating progress(items_, options, this);
     progress.exec();
     if (progress.Succeeded() && ckView->isChecked() && !progress.FirstPage().empty() && openUrl_)
-        openUrl_(QUrl::fromLocalFile(QFile::decodeName(progress.FirstPage().c_str())));
+        // A folder typed relative to the working folder would give a URL the browser cannot place.
+        openUrl_(QUrl::fromLocalFile(QFile::decodeName(std::filesystem::absolute(progress.FirstPage()).c_str())));
     QDialog::accept();
 }
 

@@ -3,6 +3,8 @@
 // html/HtmlGallery.h). Reads its settings when it opens and writes them when it closes;
 // "&OK" checks the input, writes the gallery under the progress window and, when asked
 // to, opens the first page in the desktop's browser.
+#include "app/FolderHistory.h"
+
 #include <QDialog>
 #include <QUrl>
 
@@ -57,6 +59,7 @@ private:
     const TSPIconList2& items_;
     std::filesystem::path libraryFile_;
     TUrlOpener openUrl_;
+    TFolderHistory history_;
 };
 
 // The main window's "&HTML Generator".

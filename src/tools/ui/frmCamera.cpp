@@ -167,7 +167,7 @@ void TfrmCamera::Save()
         return;
     }
     if (OpenWhenDone->isChecked() && openFile_)
-        openFile_(QUrl::fromLocalFile(FromPath(target)));
+        openFile_(QUrl::fromLocalFile(FromPath(std::filesystem::absolute(target))));
     accept();
 }
 

@@ -158,7 +158,7 @@ TfrmExport::TfrmExport(TConfig& config, TSPIconList2& items, const std::string& 
         History->setCurrentRow(0);
     } else {
         std::error_code error;
-        targetFolder_ = CutText(std::filesystem::current_path(error).string());
+        targetFolder_ = std::filesystem::current_path(error).string();
     }
     TargetEdit->setText(FromPath(targetFolder_));
     if (!formats_.empty()) {
@@ -175,8 +175,11 @@ TfrmExport::TfrmExport(TConfig& config, TSPIconList2& items, const std::string& 
     for (QRadioButton* button : SizeButtons)
         connect(button, &QRadioButton::toggled, this, &TfrmExport::UpdateControls);
     connect(SettingsButton, &QPushButton::clicked, this, [this] {
-        if (TIconExport* exporter = ChosenFormat(); exporter && (exporter->Flags & TIconExport::kHasOptions))
+        if (TIconExport* exporter = ChosenFormat(); exporter && (exporter->Flags & TIconExport::kHasOptions)) {
             exporter->Configure();
+            if (!exporter->LastError.empty())
+                QMessageBox::warning(this, windowTitle(), QString::fromStdString(exporter->LastError));
+        }
     });
     connect(History, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TargetEdit->setText(item->text().trimmed()); });

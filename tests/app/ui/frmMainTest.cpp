@@ -1,4 +1,7 @@
 #include "app/ui/frmMain.h"
+#include "convert/ImageCoders.h"
+#include "convert/ui/frmGraph.h"
+#include "icon/PageImage.h"
 #include "app/IconSaveCommands.h"
 #include "editor/IconShellEdit.h"
 #include "editor/ui/frmIconProp.h"
@@ -18,6 +21,7 @@
 #include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -41,6 +45,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QUrlQuery>
 // Mouse clicks go through the window, as the user's do, so that a right press asks for
@@ -964,6 +969,48 @@ TEST(MainWindow, APictureBecomesAnIconOfTheLibrary)
     EXPECT_EQ(Captions(window->Commands().Items), "Icon 0,Icon 1,Icon 2,Screen Capture");
     EXPECT_EQ(window->Panel(1)->text(), "4 icons");
     EXPECT_NE(window->Formats()->findText("40x20, True Color"), -1);
+}
+
+TEST(MainWindow, CreateIconFromImagesMakesAnIconOfThePictureWithThePickedColourClear)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    // A blue ground with a red square in the middle.
+    TBitmap logo(64, 64, TPixelFormat::pf32bit);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            logo.SetPixel(x, y, x >= 16 && x < 48 && y >= 16 && y < 48 ? TRgba{255, 0, 0, 255} : TRgba{0, 0, 255, 255});
+    std::filesystem::path file = fixture.home / "logo.png";
+    ASSERT_EQ(WritePng(file, logo, 0), rcOk);
+    bool converted = false;
+    WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+        WhenModal<TfrmGraph>([&](TfrmGraph& graph) {
+            converted = true;
+            graph.WholeButton->click();
+            QTest::mouseClick(graph.PreviewImage, Qt::LeftButton, {}, QPoint(1, 1));
+            SaveWindowShot(graph, "converter-f4");
+            graph.OkButton->click();
+        });
+        dialog.setDirectory(QString::fromStdString(fixture.home.Path().string()));
+        dialog.findChild<QLineEdit*>("fileNameEdit")->setText("logo.png");
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog's own asks the file system model
+    });
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    ASSERT_TRUE(converted);
+    ASSERT_EQ(Captions(window->Commands().Items), "Icon 0,Icon 1,Icon 2,Screen Capture");
+    EXPECT_EQ(SelectedItems(window->Commands().Items), std::vector<int>{3});
+    const TQVIcon& icon = *window->Commands().Library.Items(3);
+    ASSERT_EQ(icon.ImageCount(), 1);
+    TBitmap page = DecodePage({icon.ImageBits(0), icon.ImageSize(0)});
+    ASSERT_EQ(std::pair(page.Width(), page.Height()), std::pair(32, 32));
+    EXPECT_EQ(icon.Resource().Pages[0].BitCount, 24);
+    int clear = 0, red = 0;
+    for (const TRgba& pixel : page.ToRgba()) {
+        clear += pixel.A == 0;
+        red += pixel == TRgba{255, 0, 0, 255};
+    }
+    EXPECT_EQ(clear, 32 * 32 - 16 * 16);
+    EXPECT_EQ(red, 16 * 16);
 }
 
 TEST(MainWindow, TheLibraryTreeLoadsAtFirstShowOpensLibrariesAndIsSavedAtClose)

@@ -2,6 +2,7 @@
 #include "editor/ui/frmShellEditWait.h"
 
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 #include "app/Config.h"
 
 #include <QApplication>
@@ -28,22 +29,6 @@ void Screenshot(QWidget* window, const char* name)
     QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR");
     if (!folder.isEmpty() && QTest::qWaitForWindowExposed(window))
         window->screen()->grabWindow(0).save(QString("%1/%2.png").arg(QString::fromLocal8Bit(folder), name));
-}
-
-// Runs check on the dialog of type T once it is the modal window.
-template <class T>
-void WhenShown(std::function<void(T&)> check)
-{
-    auto* watch = new QTimer;
-    watch->setInterval(10);
-    QObject::connect(watch, &QTimer::timeout, [watch, check] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            watch->stop();
-            watch->deleteLater();
-            check(*dialog);
-        }
-    });
-    watch->start();
 }
 }
 
@@ -82,7 +67,7 @@ TEST(ShellEditWait, BlinksWhileWaitingAndAbortLeavesTheEditorRunning)
     WriteScript(editor, "while [ ! -e '" + flag.string() + "' ]; do sleep 0.05; done\ntouch '" + ended.string() + "'\n");
     TfrmShellEditWait dialog(*BuildEditorLaunch(editor.string(), dir / "a.ico"), "Folder");
     bool blinked = false;
-    WhenShown<TfrmShellEditWait>([&](TfrmShellEditWait& shown) {
+    WhenModal<TfrmShellEditWait>([&](TfrmShellEditWait& shown) {
         blinked = QTest::qWaitFor([&] { return shown.Notice->palette().color(QPalette::WindowText) == Qt::red; });
         shown.Notice->repaint();
         Screenshot(&shown, "shell-edit-wait");
@@ -138,7 +123,7 @@ TEST(ShellEdit, ListsTheIcoApplicationsAndKeepsAChoiceOnlyWhenAskedTo)
         {1, true, "iconed %f", "iconed %f", "Icon Ed"},
     };
     for (const TCase& c : cases) {
-        WhenShown<TfrmShellEdit>([&](TfrmShellEdit& dialog) {
+        WhenModal<TfrmShellEdit>([&](TfrmShellEdit& dialog) {
             dialog.Programs->setCurrentRow(c.Row);
             dialog.AlwaysUse->setChecked(c.Always);
             QTest::mouseClick(dialog.OkButton, Qt::LeftButton);
@@ -149,7 +134,7 @@ TEST(ShellEdit, ListsTheIcoApplicationsAndKeepsAChoiceOnlyWhenAskedTo)
         EXPECT_EQ(editor.Command, c.EditorCommand);
         EXPECT_EQ(editor.Caption, c.EditorCaption);
     }
-    WhenShown<TfrmShellEdit>([](TfrmShellEdit& dialog) { dialog.reject(); });
+    WhenModal<TfrmShellEdit>([](TfrmShellEdit& dialog) { dialog.reject(); });
     std::string command = "unchanged";
     EXPECT_FALSE(ExecuteEditWith(nullptr, editor, command));
     EXPECT_EQ(command, "unchanged");

@@ -150,7 +150,8 @@ TEST(ExportDialog, FormatsSizesAndTheIclFileName)
 {
     TTempDir home;
     TConfig config(home / "VexilonPro.ini");
-    config.SetInteger("IconExport", "HistPathCount", 2);
+    // A damaged count: the dialog reads the ten keys there can be, not two billion.
+    config.SetInteger("IconExport", "HistPathCount", 2147483647);
     config.SetString("IconExport", "HistPath0", "/first");
     config.SetString("IconExport", "HistPath1", "/second");
     TIcons icons(2);

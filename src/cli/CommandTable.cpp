@@ -1,0 +1,70 @@
+#include "cli/Commands.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+const TCommand kCommands[] = {
+    {"info", "list the pages of icon and cursor files", "FILE...",
+     R"(List the pages of icon and cursor files (ICO, CUR): one line per page with its
+index, width, height, bit count, byte size and kind (png or bmp), tab-separated.
+With several files each file's lines follow its name.)",
+     RunInfo},
+    {"list", "list the icons of icon files, libraries, executables and pictures", "FILE...",
+     R"(List the icons of icon files, libraries, executables and pictures (ICO, CUR,
+ICL, EXE, DLL, CPL, OCX, ILB and the picture formats): one line per icon with the
+file, the icon's index, its name and its pages as WxHxB, tab-separated.)",
+     RunList},
+    {"extract", "write every icon of files into a folder", "[-r] [-o DIR] [-f EXT] [-s WxH] FILE...",
+     R"(Write every icon of each file into a folder, one file per icon, and print
+"FILE: N icons" for each file.
+
+  -r        the arguments are folders: every file under them, sub-folders
+            included, that holds icons (icon, cursor and library files, programs;
+            pictures are skipped), read in parallel and written in the walk's order
+  -o DIR    the folder (default: the current folder)
+  -f EXT    the format: ico (default), icl, bmp, png, jpg, tif or any other
+            writable format of 'vxicon formats'; icl writes one library per file
+  -s WxH    the icon drawn at this one size instead of all its pages)",
+     RunExtract},
+    {"pack", "write the icons of files as one library", "OUT.icl FILE...",
+     R"(Write all icons of the files, in order and with their names, as one library
+OUT.icl.)",
+     RunPack},
+    {"gallery", "write an HTML gallery of the icons of files",
+     "[-o DIR] [-t TITLE] [-f EXT] [-s WxH] [--cols N] [--rows N] FILE...",
+     R"(Write an HTML gallery of the icons of the files: a picture per icon and pages
+of cells that show them, with links from page to page. Prints the pages written.
+
+  -o DIR       the folder (default: the current folder)
+  -t TITLE     the pages' title (default: the first file's name)
+  -f EXT       the pictures' format (default png)
+  -s WxH       each icon's page nearest this size (default 32x32)
+  --cols N     cells across a page, 1 to 32 (default 8)
+  --rows N     cells down a page, 1 to 32 (default 8))",
+     RunGallery},
+    {"search", "find icons by name, colours and size in libraries", "[-c DEPTHS] [-s SIZES] [-o OUT.icl] KEYWORD [LIBRARY...]",
+     R"(Find the icons whose names contain KEYWORD (letters a to z in either case) and
+that have a page of the chosen colour depths and sizes, in the libraries given, or
+in every library of the library tree when none is given. Prints the icons found as
+'vxicon list' does: the library, the icon's index, its name and its pages.
+
+  -c DEPTHS   bit counts, such as 8,32: 1, 4, 8, 15, 16, 24, 32 (default: all)
+  -s SIZES    square sizes, such as 16,48,other: 16, 24, 32, 48, 64, 80, 96,
+              128, and other for every other or not square page (default: all)
+  -o OUT.icl  also write the icons found, in order, as one library)",
+     RunSearch},
+    {"formats", "list the picture formats", "",
+     R"(List the picture formats, one a line: the extensions, the description, and
+whether they are read and written, tab-separated.)",
+     RunFormats},
+};
+}
+
+std::span<const TCommand> CommandTable() { return kCommands; }
+
+const TCommand* FindCommand(std::string_view name)
+{
+    auto found = std::ranges::find(kCommands, name, &TCommand::Name);
+    return found == std::end(kCommands) ? nullptr : &*found;
+}
