@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -550,7 +551,12 @@ void TfrmMain::CreateSearchPane()
     if (search_)
         return;
     search_ = new TfrmIconSearchOpt;
-    tabPages_[2]->layout()->addWidget(search_);
+    // A short navigation pane scrolls the boxes instead of squeezing them.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(search_);
+    tabPages_[2]->layout()->addWidget(scroll);
     connect(search_, &TfrmIconSearchOpt::RunIconSearch, this, &TfrmMain::RunIconSearch, Qt::QueuedConnection);
 }
 
