@@ -99,11 +99,8 @@ int TIconCommands::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool 
     icon->SetName(IsBlank(name) ? "Screen Capture" : std::filesystem::path(name).filename().string());
     int before = library_.Library.Count();
     library_.Library.Add(std::move(icon));
-    int added = AddItemsFrom(library_.Items, before);
     // The new icon is the one selected, so that the user finds it.
-    library_.Items.UnselectAll();
-    library_.Items.SetSelected(library_.Items.Count() - 1, true);
-    return added;
+    return SelectAdded(library_.Items, before);
 }
 
 TQVIcon* TIconCommands::FirstSelectedIcon() const

@@ -307,7 +307,7 @@ TEST(IconCommands, AddFromBitmapMakesOneIconOrTakesTheFilesTheConverterHandsOver
     EXPECT_EQ(f.commands.AddFromBitmap("Unused.bmp", unused, true), 1);
     EXPECT_EQ(Captions(f.library.Items), "Screen CapturePhoto.bmpLine.bmpGlobe");
     EXPECT_EQ(f.library.Items.SelectedCount(), 1);
-    EXPECT_TRUE(f.library.Items.GetSelected(2)); // the last icon made; the file's is not selected
+    EXPECT_TRUE(f.library.Items.GetSelected(3)); // the last icons added, here the file's
     EXPECT_TRUE(f.prompts.shown.empty());
 
     const TIconPage& page = f.library.Library.Items(0)->Resource().Pages.at(0);
