@@ -39,15 +39,20 @@ int TIconCommands::AddItemsFrom(TSPIconList2& items, int before)
     return count - before;
 }
 
+void TIconCommands::SelectFrom(TSPIconList2& items, int first)
+{
+    if (first >= items.Count())
+        return;
+    items.UnselectAll();
+    for (int i = first; i < items.Count(); ++i)
+        items.SetSelected(i, true);
+}
+
 int TIconCommands::SelectAdded(TSPIconList2& items, int before)
 {
     int first = items.Count();
     int added = AddItemsFrom(items, before);
-    if (added > 0) {
-        items.UnselectAll();
-        for (int i = first; i < items.Count(); ++i)
-            items.SetSelected(i, true);
-    }
+    SelectFrom(items, first);
     return added;
 }
 
@@ -59,11 +64,11 @@ int TIconCommands::AddFiles(const std::vector<std::filesystem::path>& files, TSP
     int before = list->Count(), count = 0;
     if (files.size() > 1) {
         prompts_.ExtractFromFiles(*list, files);
-        return SelectAdded(items, before);
+        return AddItemsFrom(items, before);
     }
     bool ok = io_.ImportFile(*list, files.front(), count);
     // A file that failed half-way may have left icons: they get items like the others.
-    int added = SelectAdded(items, before);
+    int added = AddItemsFrom(items, before);
     if (!ok)
         prompts_.Show(io_.LastError);
     return added;

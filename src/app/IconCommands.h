@@ -27,14 +27,15 @@ public:
 
     TIconClipboard IconClipboard;
 
-    // Loads the files' icons into the items' icon list and adds their items, selected
-    // alone: one file through the icon I/O, its error shown; several through the
-    // prompts' batch, which skips the files it cannot read. Answers how many icons
-    // were added.
+    // Loads the files' icons into the items' icon list and adds their items: one file
+    // through the icon I/O, its error shown; several through the prompts' batch, which
+    // skips the files it cannot read. Answers how many icons were added.
     int AddFiles(const std::vector<std::filesystem::path>& files, TSPIconList2& items);
     // Adds the items of the icons the list gained beyond the count it had and selects
     // them alone. Answers how many.
     static int SelectAdded(TSPIconList2& items, int before);
+    // Selects the items from first to the end alone; nothing changes without any.
+    static void SelectFrom(TSPIconList2& items, int first);
     // One icon made of the picture (at most 128 pixels a side, its own depth), named
     // after the file or "Screen Capture", appended to the library. With convert the
     // convert-image dialog comes first, and the files it hands over are added instead.

@@ -15,16 +15,19 @@ With several files each file's lines follow its name.)",
 ICL, EXE, DLL, CPL, OCX, ILB and the picture formats): one line per icon with the
 file, the icon's index, its name and its pages as WxHxB, tab-separated.)",
      RunList},
-    {"extract", "write every icon of files into a folder", "[-r] [-o DIR] [-f EXT] [-s WxH] FILE...",
+    {"extract", "write every icon of files or folders into a folder", "[-r] [-o DIR] [-f EXT] [-s WxH] FILE...",
      R"(Write every icon of each file into a folder, one file per icon, and print
 "FILE: N icons" for each file.
 
   -r        the arguments are folders: every file under them, sub-folders
-            included, that holds icons (icon, cursor and library files, programs;
-            pictures are skipped), read in parallel and written in the walk's order
+            included, that holds icons (icon, cursor and library files,
+            programs; pictures are skipped) is read, in name order, files in
+            parallel; the output folder itself is not read; a last line
+            "Extract icons finished, find N icons" gives the total
   -o DIR    the folder (default: the current folder)
   -f EXT    the format: ico (default), icl, bmp, png, jpg, tif or any other
-            writable format of 'vxicon formats'; icl writes one library per file
+            writable format of 'vxicon formats'; icl writes one library per
+            file, a second source of the same name to NAME_1.icl
   -s WxH    the icon drawn at this one size instead of all its pages)",
      RunExtract},
     {"pack", "write the icons of files as one library", "OUT.icl FILE...",

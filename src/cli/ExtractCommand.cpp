@@ -17,8 +17,8 @@ struct TExtractOptions {
     int Width = 0, Height = 0;
 };
 
-// A library named after its source that this run has not written yet: sources of one
-// name in several folders each get their own.
+// A library named after its source that is not there yet: sources of one name (in
+// several folders) each get their own.
 fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
 {
     fs::path name = folder / (base + ".icl");
@@ -27,9 +27,10 @@ fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
     return name;
 }
 
-// Writes every icon of the list, named after the source file; prints how many.
-bool ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs::path& source,
-                 const TQVIconList& list, std::ostream& out, std::ostream& err)
+// Writes every icon of the list, named after the source file. Answers how many were
+// written; a failure's reason goes to reasons.
+int ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs::path& source,
+                const TQVIconList& list, std::ostream& reasons)
 {
     std::vector<int> all(std::size_t(list.Count()));
     std::iota(all.begin(), all.end(), 0);
@@ -37,19 +38,42 @@ bool ExportIcons(TIconExport& exporter, const TExtractOptions& options, const fs
     std::string base = source.stem().string();
     // A library exporter writes one file, named after the source; the others a file per icon.
     std::string text = exporter.Extension == "ICL" ? FreeLibraryName(options.Folder, base).string() : base;
-    bool ok = exporter.Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count);
-    if (!ok)
-        err << "vxicon: " << source.string() << ": " << exporter.LastError << '\n';
-    out << source.string() << ": " << count << " icons\n" << std::flush;
-    return ok;
+    if (!exporter.Export(list, all, options.OneSize, options.Width, options.Height, options.Folder, text, count))
+        reasons << "vxicon: " << source.string() << ": " << exporter.LastError << '\n';
+    return count;
 }
 
+int ExtractFiles(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& files,
+                 const TConsole& console)
+{
+    int status = kExitDone;
+    TProgressLine progress(console, "extract");
+    for (std::size_t done = 0; done < files.size(); ++done) {
+        progress.Show(done, files.size());
+        const std::string& file = files[done];
+        TQVIconList list;
+        std::ostringstream reasons;
+        bool imported = ImportIconFile(file, list, reasons);
+        int count = imported ? ExportIcons(exporter, options, file, list, reasons) : 0;
+        progress.Erase();
+        console.Err << reasons.str();
+        if (!reasons.str().empty())
+            status = kExitFailed;
+        if (imported)
+            console.Out << file << ": " << count << " icons\n" << std::flush;
+    }
+    return status;
+}
+
+// Each folder walked as the progress window's folder job does, sub-folders included;
+// files that give no icons are passed over without a word.
 int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const std::vector<std::string>& folders,
                    const TConsole& console)
 {
     int status = kExitDone, icons = 0;
     std::error_code error;
     fs::create_directories(options.Folder, error); // so that the walk can pass it over
+    TProgressLine progress(console, "extract");
     for (const std::string& folder : folders) {
         if (!fs::is_directory(folder, error)) {
             console.Err << "vxicon: " << folder << ": Not a folder\n";
@@ -59,10 +83,19 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
         TIconBatch batch(folder, true);
         batch.PassOver(options.Folder);
         icons += batch.Run([&](TIconBatchStep& step) {
-            if (step.Icons.Count() > 0 && !ExportIcons(exporter, options, step.File, step.Icons, console.Out, console.Err))
+            progress.Show(std::size_t(step.Counts.Files), 0);
+            if (step.Icons.Count() == 0)
+                return;
+            std::ostringstream reasons;
+            int count = ExportIcons(exporter, options, step.File, step.Icons, reasons);
+            progress.Erase();
+            console.Err << reasons.str();
+            if (!reasons.str().empty())
                 status = kExitFailed;
+            console.Out << step.File.string() << ": " << count << " icons\n" << std::flush;
         }).Icons;
     }
+    progress.Erase();
     console.Out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
     return status;
 }
@@ -77,12 +110,12 @@ int RunExtract(const std::vector<std::string>& arguments, const TConsole& consol
     std::string extension = "ico";
     bool folders = false;
     for (const auto& [option, value] : split.Options) {
-        if (option == "-r") {
-            folders = true;
-        } else if (option == "-o") {
+        if (option == "-o") {
             options.Folder = value;
         } else if (option == "-f") {
             extension = value;
+        } else if (option == "-r") {
+            folders = true;
         } else {
             if (!ReadSize(value, options.Width, options.Height))
                 return UsageError(console, "-s needs a size such as 48x48");
@@ -92,22 +125,6 @@ int RunExtract(const std::vector<std::string>& arguments, const TConsole& consol
     TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
     if (!exporter)
         return UsageError(console, "no exporter for '" + extension + "'");
-    if (folders)
-        return ExtractFolders(*exporter, options, split.Operands, console);
-
-    int status = kExitDone;
-    const std::vector<std::string>& files = split.Operands;
-    TProgressLine progress(console, "extract");
-    for (std::size_t done = 0; done < files.size(); ++done) {
-        progress.Show(done, files.size());
-        const std::string& file = files[done];
-        TQVIconList list;
-        std::ostringstream reasons, counts;
-        if (!ImportIconFile(file, list, reasons) || !ExportIcons(*exporter, options, file, list, counts, reasons))
-            status = kExitFailed;
-        progress.Erase();
-        console.Err << reasons.str();
-        console.Out << counts.str() << std::flush;
-    }
-    return status;
+    return folders ? ExtractFolders(*exporter, options, split.Operands, console)
+                   : ExtractFiles(*exporter, options, split.Operands, console);
 }

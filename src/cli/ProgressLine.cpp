@@ -17,11 +17,12 @@ void TProgressLine::Show(std::size_t done, std::size_t total)
     if (!err_)
         return;
     const auto now = clock_();
-    if (now - start_ < kQuietStart || (shownLength_ > 0 && now - lastDrawn_ < kRedrawEvery && done < total))
+    bool final = total > 0 && done >= total;
+    if (now - start_ < kQuietStart || (shownLength_ > 0 && now - lastDrawn_ < kRedrawEvery && !final))
         return;
-    std::string line = label_ + " " + std::to_string(done) + "/" + std::to_string(total);
+    std::string line = label_ + " " + std::to_string(done);
     if (total > 0)
-        line += " (" + std::to_string(done * 100 / total) + "%)";
+        line += "/" + std::to_string(total) + " (" + std::to_string(done * 100 / total) + "%)";
     // Spaces cover the rest of a longer line drawn before.
     std::size_t length = line.size();
     if (length < shownLength_)

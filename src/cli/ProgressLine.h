@@ -18,6 +18,7 @@ public:
     TProgressLine(const TProgressLine&) = delete;
     TProgressLine& operator=(const TProgressLine&) = delete;
 
+    // A total of 0 is not known yet (a walk): the line shows done alone.
     void Show(std::size_t done, std::size_t total);
     // Takes the line away, so that other output starts on a clean line; the next
     // Show draws it again.

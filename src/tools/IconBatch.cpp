@@ -41,22 +41,25 @@ bool TakenFromFolders(const TIconIO& io, const fs::path& file)
 }
 }
 
-// What the walker and the readers share; the lock guards all but the counts, which
-// only the walker writes before it ends and only the deliverer after that.
+// What the walker, the readers and the hand-over share; the lock guards all but the
+// walker's counts, which only the walker writes before it ends.
 struct TIconBatch::TShared {
-    explicit TShared(const std::function<void(TIconBatchStep&)>& delivered) : delivered(delivered) {}
-
-    const std::function<void(TIconBatchStep&)>& delivered;
     std::mutex lock;
-    std::condition_variable more;
-    std::deque<TSlot> slots;     // files not handed over yet, in order
-    std::size_t handedOver = 0;  // files before slots.front()
-    std::size_t nextToRead = 0;  // counted from the first file
+    std::condition_variable more;    // readers: a file to read, or the end
+    std::condition_variable read;    // hand-over: a file read, or the end
+    std::deque<std::unique_ptr<TSlot>> slots; // files not handed over yet, in order
+    std::size_t handedOver = 0;      // files before slots.front()
+    std::size_t nextToRead = 0;      // counted from the first file
     bool walkDone = false;
-    bool delivering = false;     // a reader is handing files over
+    bool readingDone = false;
     int directories = 0, files = 0;
-    TIconBatchCounts last;       // after the last file handed over
 };
+
+namespace {
+// Readers stay this many files ahead of the hand-over at most, so that a large tree
+// is not held in memory whole.
+constexpr std::size_t kMaxAhead = 1024;
+}
 
 TIconBatch::TIconBatch(fs::path folder, bool includeSubfolders)
     : mode_(kWalkFolder), folder_(std::move(folder)), includeSubfolders_(includeSubfolders)
@@ -70,31 +73,72 @@ TIconBatch::TIconBatch(std::vector<fs::path> files, TIconFilter filter)
 
 TIconBatchCounts TIconBatch::Run(const std::function<void(TIconBatchStep& step)>& delivered)
 {
-    TShared shared(delivered);
+    TShared shared;
     if (mode_ != kWalkFolder) {
         for (const fs::path& file : files_) {
-            TSlot& slot = shared.slots.emplace_back();
-            slot.File = file;
-            slot.Counts.Files = ++shared.files;
+            auto& slot = shared.slots.emplace_back(std::make_unique<TSlot>());
+            slot->File = file;
+            slot->Counts.Files = ++shared.files;
         }
         shared.walkDone = true;
     }
+    // The walk and the reading run on the pool, fed by a thread of their own, so that
+    // this thread hands files over meanwhile; what it hands them to may use the pool
+    // once the reading is done.
     const std::size_t readers = std::max(1u, std::thread::hardware_concurrency());
-    // Job 0 walks (mode 0); the rest read until nothing is left, so each thread of
-    // the pool reads as long as there is work.
     const std::size_t first = mode_ == kWalkFolder ? 0 : 1;
+    const std::size_t jobs = readers + 1 - first;
     std::string error;
-    std::size_t failed = RunInParallel(readers + 1 - first, [&](std::size_t job) {
-        if (job + first == 0)
-            Walk(shared);
-        else
-            Read(shared);
-    }, error);
-    if (failed != readers + 1 - first)
+    std::size_t failed = jobs;
+    std::thread pool([&] {
+        failed = RunInParallel(jobs, [&](std::size_t job) {
+            if (job + first == 0)
+                Walk(shared);
+            else
+                Read(shared);
+        }, error);
+        std::lock_guard guard(shared.lock);
+        shared.readingDone = true;
+        shared.read.notify_all();
+    });
+    TIconBatchCounts last;
+    try {
+        std::unique_lock guard(shared.lock);
+        for (;;) {
+            shared.read.wait(guard, [&] {
+                return cancel_ || shared.readingDone || (!shared.slots.empty() && shared.slots.front()->read);
+            });
+            if (cancel_ || shared.slots.empty() || !shared.slots.front()->read)
+                break;
+            std::unique_ptr<TSlot> ready = std::move(shared.slots.front());
+            shared.slots.pop_front();
+            ++shared.handedOver;
+            shared.more.notify_all(); // readers held back may go on
+            guard.unlock();
+            ready->Counts.Icons = last.Icons + ready->Icons.Count();
+            delivered(*ready);
+            last = ready->Counts;
+            guard.lock();
+        }
+    } catch (...) {
+        RequestCancel();
+        {
+            std::lock_guard guard(shared.lock);
+            shared.more.notify_all();
+        }
+        pool.join();
+        throw;
+    }
+    {
+        std::lock_guard guard(shared.lock);
+        shared.more.notify_all();
+    }
+    pool.join();
+    if (failed != jobs)
         Fail(error);
     if (cancel_)
-        return shared.last;
-    return {shared.directories, shared.files, shared.last.Icons};
+        return last;
+    return {shared.directories, shared.files, last.Icons};
 }
 
 void TIconBatch::Walk(TShared& shared)
@@ -118,10 +162,10 @@ void TIconBatch::Walk(TShared& shared)
         if (!TakenFromFolders(io, file))
             return;
         std::lock_guard guard(shared.lock);
-        TSlot& slot = shared.slots.emplace_back();
-        slot.File = file;
-        slot.Counts.Directories = shared.directories;
-        slot.Counts.Files = shared.files;
+        auto& slot = shared.slots.emplace_back(std::make_unique<TSlot>());
+        slot->File = file;
+        slot->Counts.Directories = shared.directories;
+        slot->Counts.Files = shared.files;
         shared.more.notify_one();
     };
     WalkFolder(folder_, includeSubfolders_, hooks, passOver_);
@@ -164,34 +208,26 @@ void TIconBatch::Read(TShared& shared)
     try {
         std::unique_lock guard(shared.lock);
         for (;;) {
+            auto unread = [&] { return shared.handedOver + shared.slots.size() - shared.nextToRead; };
             shared.more.wait(guard, [&] {
-                return cancel_ || shared.walkDone || shared.nextToRead < shared.handedOver + shared.slots.size();
+                return cancel_ || (shared.walkDone && unread() == 0) ||
+                       (unread() > 0 && shared.nextToRead - shared.handedOver < kMaxAhead);
             });
-            if (cancel_ || shared.nextToRead == shared.handedOver + shared.slots.size())
+            if (cancel_ || unread() == 0)
                 return;
-            TSlot& slot = shared.slots[shared.nextToRead++ - shared.handedOver];
+            TSlot& slot = *shared.slots[shared.nextToRead++ - shared.handedOver];
             guard.unlock();
             readFile(slot);
             guard.lock();
             slot.read = true;
-            if (shared.delivering)
-                continue; // the reader handing files over takes this one too
-            shared.delivering = true;
-            while (!cancel_ && !shared.slots.empty() && shared.slots.front().read) {
-                TSlot& ready = shared.slots.front();
-                guard.unlock();
-                ready.Counts.Icons = shared.last.Icons + ready.Icons.Count();
-                shared.delivered(ready);
-                guard.lock();
-                shared.last = ready.Counts;
-                shared.slots.pop_front();
-                ++shared.handedOver;
-            }
-            shared.delivering = false;
+            shared.read.notify_all();
         }
     } catch (...) {
-        // The other readers end too, and none waits for a hand-over that will not come.
-        cancel_ = true;
+        // The other readers and the hand-over end too.
+        RequestCancel();
+        std::lock_guard guard(shared.lock);
+        shared.more.notify_all();
+        shared.read.notify_all();
         throw;
     }
 }

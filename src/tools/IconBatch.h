@@ -47,8 +47,8 @@ public:
     // Mode 0 does not enter the folder (where the job's own output goes); before Run.
     void PassOver(std::filesystem::path folder) { passOver_.push_back(std::move(folder)); }
 
-    // Runs the job and hands each file read to delivered, one call at a time, in
-    // order; the calls come from the job's threads. Answers the counts at the end,
+    // Runs the job and hands each file read to delivered, in order, on the thread
+    // that called Run, while further files are read. Answers the counts at the end,
     // or after the last file handed over when cancelled. Throws when a reader fails
     // (out of memory, or delivered throws); the files handed over before stay so.
     TIconBatchCounts Run(const std::function<void(TIconBatchStep& step)>& delivered);

@@ -273,8 +273,10 @@ TEST(IconCommands, AddFilesTakesOneFileWithItsErrorOrABatchThatSkipsBadFiles)
     EXPECT_EQ(f.library.Library.Items(0)->ImageCount(), 2);
     EXPECT_EQ(Captions(f.library.FavoriteItems), "ABGlobe");
     EXPECT_EQ(Names(f.library.Favorites), "ABGlobe");
-    // The icons added are the selection.
+    // What the extraction commands select: the icons added, alone.
+    f.library.Items.SetSelected(0, true);
     EXPECT_EQ(f.commands.AddFiles({tools, f.dir / "Globe.ico"}, f.library.Items), 3);
+    TIconCommands::SelectFrom(f.library.Items, 1);
     std::string selected;
     for (int i = 0; i < f.library.Items.Count(); ++i)
         selected += f.library.Items.GetSelected(i) ? '1' : '0';
@@ -307,7 +309,7 @@ TEST(IconCommands, AddFromBitmapMakesOneIconOrTakesTheFilesTheConverterHandsOver
     EXPECT_EQ(f.commands.AddFromBitmap("Unused.bmp", unused, true), 1);
     EXPECT_EQ(Captions(f.library.Items), "Screen CapturePhoto.bmpLine.bmpGlobe");
     EXPECT_EQ(f.library.Items.SelectedCount(), 1);
-    EXPECT_TRUE(f.library.Items.GetSelected(3)); // the last icons added, here the file's
+    EXPECT_TRUE(f.library.Items.GetSelected(2)); // the last icon made; the file's is not selected
     EXPECT_TRUE(f.prompts.shown.empty());
 
     const TIconPage& page = f.library.Library.Items(0)->Resource().Pages.at(0);

@@ -91,8 +91,9 @@ TEST(VxiconLibraries, ExtractFromFoldersWalksThemInOrderWithoutPicturesOrItsOwnO
     WriteFileBytes(tree / "a/Globe.ico", MakeIconFile({MakeBmpPage(48, 48, 8)}));
     WriteFileBytes(tree / "a/photo.png", MakePngPage(32, 32));
     const std::string missing = (dir / "missing").string();
-    // The output folder lies inside the walked tree, and is not read back.
-    TVxiconResult extracted = Vxicon({"extract", "-r", "-o", (tree / "out").string(), "-f", "icl", tree.string(), missing});
+    // The output folder lies inside the walked tree and is not read back.
+    TVxiconResult extracted =
+        Vxicon({"extract", "-r", "-f", "icl", tree.string(), "-o", (tree / "out").string(), missing});
     EXPECT_EQ(extracted.Status, 1);
     EXPECT_EQ(extracted.Err, "vxicon: " + missing + ": Not a folder\n");
     EXPECT_EQ(extracted.Out, (tree / "Shell.dll").string() + ": 2 icons\n" + (tree / "a/Globe.ico").string() +
@@ -100,7 +101,8 @@ TEST(VxiconLibraries, ExtractFromFoldersWalksThemInOrderWithoutPicturesOrItsOwnO
                                  "Extract icons finished, find 5 icons\n");
     // Sources of one name get a library each.
     const std::string first = (tree / "out/Shell.icl").string(), second = (tree / "out/Shell_1.icl").string();
-    EXPECT_EQ(ListOf({first, second}), first + "\t0\tShell 001\t16x16x4\n" + first + "\t1\tShell 002\t32x32x8\n" + second +
-                                           "\t0\tShell 001\t16x16x4\n" + second + "\t1\tShell 002\t32x32x8\n");
+    EXPECT_EQ(ListOf({first, second}), first + "\t0\tShell 001\t16x16x4\n" + first + "\t1\tShell 002\t32x32x8\n" +
+                                           second + "\t0\tShell 001\t16x16x4\n" + second +
+                                           "\t1\tShell 002\t32x32x8\n");
     EXPECT_TRUE(std::filesystem::exists(tree / "out/Globe.icl"));
 }

@@ -122,6 +122,16 @@ TEST(VxiconConventions, ProgressLineShowsOnATerminalAfterASecondAndErasesItself)
                                       : "");
         EXPECT_EQ(out.str(), "");
     }
+    // A walk does not know its total: the count alone, redrawn at most every tenth of a second.
+    std::ostringstream out, err;
+    steady_clock::time_point now = start + seconds(2);
+    TProgressLine walk({out, err, true}, "extract", [&] { return now; });
+    now += seconds(2);
+    walk.Show(7, 0);
+    walk.Show(8, 0);
+    now += milliseconds(200);
+    walk.Show(9, 0);
+    EXPECT_EQ(err.str(), "\rextract 7\rextract 9");
 }
 
 TEST(VxiconConventions, ManualPageRendersCleanlyAndShowsEveryCommand)

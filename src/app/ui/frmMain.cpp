@@ -541,7 +541,7 @@ void TfrmMain::CreateFolderPanes()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(files_);
     files_->OnExtractFile = [this](const std::filesystem::path& file) {
-        AddFiles({QString::fromStdString(file.string())}, grid_);
+        AddFiles({QString::fromStdString(file.string())}, grid_, true);
     };
     folders_->OnFolderChosen = [this](const QString& folder) { files_->SetFolder(folder); };
 }
@@ -577,16 +577,19 @@ void TfrmMain::RunIconSearch()
     }
 }
 
-void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid)
+void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid, bool selectAdded)
 {
     std::vector<std::filesystem::path> names;
     for (const QString& file : files)
         names.push_back(file.toStdString());
     TSPIconList2& items = grid == favoritesGrid_ ? commands_->FavoriteItems : commands_->Items;
+    int before = items.Count();
     if (iconCommands_->AddFiles(names, items) > 0) {
+        if (selectAdded)
+            TIconCommands::SelectFrom(items, before);
         RefreshView(true, false, grid);
         grid->ScrollTo(1);
-        if (grid == grid_)
+        if (selectAdded && grid == grid_)
             SelectionChanged();
     }
 }
@@ -597,7 +600,7 @@ void TfrmMain::ExtractIconsFromFiles()
     QFileDialog dialog(this, "Extract icons from files", QString(), QtFilter(io_.BuildOpenFilter(2, nullptr, masks)));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.exec() == QDialog::Accepted)
-        AddFiles(dialog.selectedFiles(), grid_);
+        AddFiles(dialog.selectedFiles(), grid_, true);
 }
 
 void TfrmMain::ExtractIconsFromFolder()

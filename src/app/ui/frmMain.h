@@ -60,8 +60,9 @@ public:
     void LoadWindowSettings();
     void SaveWindowSettings();
     void RefreshView(bool rebuildFormats, bool resetScroll, TQVImageListView2* grid = nullptr);
-    // Loads the files' icons into the grid (the main grid or the favourites) and shows its end.
-    void AddFiles(const QStringList& files, TQVImageListView2* grid);
+    // Loads the files' icons into the grid (the main grid or the favourites) and shows its
+    // end; with selectAdded the icons added are the selection.
+    void AddFiles(const QStringList& files, TQVImageListView2* grid, bool selectAdded = false);
     // "Extract Icons From Files...": the files chosen in an open dialog, into the library.
     void ExtractIconsFromFiles();
     // "Extract Icons From Folders...": the folder chosen in its dialog, walked into the library.

@@ -17,6 +17,7 @@
 #include "tools/ui/frmFolder.h"
 #include "tools/ui/frmIconSearchOpt.h"
 #include "tools/ui/frmSearch.h"
+#include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
 #include "html/ui/frmHTML.h"
 
@@ -706,6 +707,59 @@ TEST(MainWindow, DroppedFilesAreAddedAtTheEndAndAnUnreadableFileIsReported)
     emit grid->DropFiles({QString::fromStdString((fixture.home / "Broken.ico").string())});
     EXPECT_FALSE(message.isEmpty());
     EXPECT_EQ(items.Count(), 104);
+}
+
+TEST(MainWindow, IconsExtractedFromFilesOrAFolderAreAppendedSelected)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    for (const char* name : {"pick/a.ico", "pick/b.ico", "tree/x.ico", "tree/sub/y.ico"}) {
+        std::filesystem::create_directories((fixture.home / name).parent_path());
+        WriteFileBytes(fixture.home / name, MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    }
+    WriteFileBytes(fixture.home / "tree/z.png", MakePngPage(16, 16));
+    const TSPIconList2& items = window->Commands().Items;
+    auto captions = [&] {
+        QStringList shown;
+        for (int i = 0; i < items.Count(); ++i)
+            shown << QString::fromStdString(items.GetCaption(i)) + (items.GetSelected(i) ? "*" : "");
+        return shown;
+    };
+    // Each modal window in turn: the open dialog, the folder dialog, the progress window.
+    QStringList seen;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* open = qobject_cast<QFileDialog*>(modal)) {
+            seen << open->windowTitle();
+            open->setDirectory(QString::fromStdString((fixture.home / "pick").string()));
+            open->selectFile("\"a.ico\" \"b.ico\"");
+            static_cast<QDialog*>(open)->accept();
+        } else if (auto* folder = qobject_cast<TfrmSearchFolder*>(modal)) {
+            seen << folder->windowTitle();
+            folder->combFolder->setEditText(QString::fromStdString((fixture.home / "tree").string()));
+            folder->chkIncludeSub->setChecked(true);
+            folder->btnSearch->click();
+        } else if (auto* progress = qobject_cast<TfrmSearch*>(modal); progress && !progress->Busy() &&
+                                                                      !seen.contains("walked")) {
+            seen << "walked";
+            if (progress->lbPath->text().startsWith("Extract icons finished"))
+                progress->btnCancel->click(); // a walk waits for the user; a file list closes itself
+        }
+    });
+    watch.start();
+    EXPECT_TRUE(window->Action("atTool_Files")->isEnabled());
+    window->Action("atTool_Files")->trigger();
+    EXPECT_EQ(captions(), (QStringList{"Icon 0", "Icon 1", "Icon 2", "a*", "b*"}));
+    seen.removeAll("walked");
+    window->Action("atTool_Folders")->trigger();
+    watch.stop();
+    EXPECT_EQ(seen, (QStringList{"Extract icons from files", "Extract icons from folder", "walked"}));
+    // The sub-folder is walked where its name comes: "sub" before "x.ico".
+    EXPECT_EQ(captions(), (QStringList{"Icon 0", "Icon 1", "Icon 2", "a", "b", "y*", "x*"}));
+    EXPECT_EQ(window->Action("atTool_Folders")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(window->Action("atTool_Files")->shortcut(), QKeySequence(Qt::Key_F3));
 }
 
 TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
