@@ -1,5 +1,6 @@
 // Speed of `vxicon extract` over a folder of files: the icons of DLLs to ICO files,
 // and ICO files to PNG, one file per page.
+#include "BenchFolder.h"
 #include "BenchPages.h"
 #include "cli/Commands.h"
 #include "library/QVIcl.h"
@@ -12,24 +13,6 @@
 #include <unistd.h>
 
 namespace {
-// A scratch folder for one benchmark; the program home lies inside it, so the user's
-// settings are never read or written.
-class TBenchFolder {
-public:
-    explicit TBenchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("vexilon-bench-" + name + "-" + std::to_string(getpid())))
-    {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_ / "home");
-        setenv("VEXILON_HOME", (path_ / "home").c_str(), 1);
-    }
-    ~TBenchFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // An icon with the pages usual in application icons: 16, 32 and 48 at 4, 8 and 32 bits.
 std::unique_ptr<TQVIcon> MakeBenchIcon(int seed)
 {

@@ -68,6 +68,17 @@ With several pictures each page comes from the nearest picture: the smallest
 whose longer side is at least the page's size, or the largest when none is that
 large.)",
      RunConvert},
+    {"search", "find icons by name, colours and size in libraries", "[-c DEPTHS] [-s SIZES] [-o OUT.icl] KEYWORD [LIBRARY...]",
+     R"(Find the icons whose names contain KEYWORD (letters a to z in either case) and
+that have a page of the chosen colour depths and sizes, in the libraries given, or
+in every library of the library tree when none is given. Prints the icons found as
+'vxicon list' does: the library, the icon's index, its name and its pages.
+
+  -c DEPTHS   bit counts, such as 8,32: 1, 4, 8, 15, 16, 24, 32 (default: all)
+  -s SIZES    square sizes, such as 16,48,other: 16, 24, 32, 48, 64, 80, 96,
+              128, and other for every other or not square page (default: all)
+  -o OUT.icl  also write the icons found, in order, as one library)",
+     RunSearch},
     {"formats", "list the picture formats", "",
      R"(List the picture formats, one a line: the extensions, the description, and
 whether they are read and written, tab-separated.)",

@@ -8,6 +8,7 @@
 #include <vector>
 
 class TIconIO;
+class TQVIcon;
 class TQVIconList;
 
 // Exit statuses: done, a file failed (the others were still processed), a usage error.
@@ -50,6 +51,7 @@ int RunPack(const std::vector<std::string>& arguments, const TConsole& console);
 int RunGallery(const std::vector<std::string>& arguments, const TConsole& console);
 int RunConvert(const std::vector<std::string>& arguments, const TConsole& console);
 int RunFormats(const std::vector<std::string>& arguments, const TConsole& console);
+int RunSearch(const std::vector<std::string>& arguments, const TConsole& console);
 
 // The plug-ins, with their options in the settings file of the program home.
 TIconIO& CommandLineIconIO();
@@ -57,3 +59,7 @@ TIconIO& CommandLineIconIO();
 // Appends the icons of any file the plug-ins import. On failure prints
 // "vxicon: FILE: reason" and answers false.
 bool ImportIconFile(const std::string& file, TQVIconList& list, std::ostream& err);
+
+// The line of 'vxicon list' for the icon at index of the file: file, index, name and
+// the pages as WxHxB, tab-separated.
+void WriteIconLine(std::ostream& out, const std::string& file, int index, const TQVIcon& icon);

@@ -14,16 +14,19 @@ int RunList(const std::vector<std::string>& arguments, const TConsole& console)
         TQVIconList list;
         if (!ImportIconFile(file, list, err))
             status = kExitFailed;
-        for (int i = 0; i < list.Count(); ++i) {
-            const TQVIcon& icon = *list.Items(i);
-            out << file << '\t' << i << '\t' << icon.Name() << '\t';
-            const char* separator = "";
-            for (const TIconPage& page : icon.Resource().Pages) {
-                out << separator << page.Width << 'x' << page.Height << 'x' << page.BitCount;
-                separator = " ";
-            }
-            out << '\n';
-        }
+        for (int i = 0; i < list.Count(); ++i)
+            WriteIconLine(out, file, i, *list.Items(i));
     }
     return status;
+}
+
+void WriteIconLine(std::ostream& out, const std::string& file, int index, const TQVIcon& icon)
+{
+    out << file << '\t' << index << '\t' << icon.Name() << '\t';
+    const char* separator = "";
+    for (const TIconPage& page : icon.Resource().Pages) {
+        out << separator << page.Width << 'x' << page.Height << 'x' << page.BitCount;
+        separator = " ";
+    }
+    out << '\n';
 }

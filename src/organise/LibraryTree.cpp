@@ -321,8 +321,10 @@ void TLibraryTree::ReadList(const std::filesystem::path& file, bool withCounters
     });
 }
 
-void TLibraryTree::Load()
+bool TLibraryTree::Load()
 {
+    const bool older = Exists(home_.OldLibraryListFile()) || Exists(home_.OldLibraryListBackup()) ||
+                       Exists(home_.LegacyLibraryList()) || Exists(home_.LegacyLibrarySettings());
     Clear();
     std::string ignored;
     if (Exists(home_.LibraryListFile())) {
@@ -344,6 +346,7 @@ void TLibraryTree::Load()
     if (!Root())
         FindOrCreateFolder(top_, kRootName);
     Root()->Expanded = true;
+    return older;
 }
 
 void TLibraryTree::MigrateLegacyLists()

@@ -59,8 +59,9 @@ public:
 
     // Builds the tree from the list file (or its backup when the list is missing),
     // then takes in the older lists once and deletes them. Never fails: a damaged file
-    // keeps what was read before the damage.
-    void Load();
+    // keeps what was read before the damage. True when older lists were taken in:
+    // what they held is then kept only by a Save.
+    bool Load();
     // Writes the list file through a temporary file; the old list is first copied to
     // the backup. False, with LastError, when it could not be written.
     bool Save();

@@ -180,21 +180,28 @@ void TIconBatch::Read(TShared& shared)
         if (mode_ == kWalkFolder) {
             TIconImport* importer = io.FindImporter(ExtensionOf(slot.File));
             ok = importer && importer->Import(slot.Icons, slot.File, count);
+            if (!ok && importer)
+                slot.Failure = importer->LastError;
         } else {
             ok = io.ImportFile(slot.Icons, slot.File, count);
+            slot.Failure = io.LastError;
             if (!ok && mode_ == kSearchLibraries) {
                 slot.Icons.Clear();
                 ok = io.IlbImporter()->Import(slot.Icons, slot.File, count);
             }
         }
         // A file that fails gives nothing, not the icons read before the failure.
-        if (!ok)
+        if (ok)
+            slot.Failure.clear();
+        else
             slot.Icons.Clear();
         if (filter_) {
             std::unordered_set<const TQVIcon*> rejected;
             for (int i = 0; i < slot.Icons.Count(); ++i)
                 if (!filter_(*slot.Icons.Items(i)))
                     rejected.insert(slot.Icons.Items(i));
+                else
+                    slot.Kept.push_back(i);
             slot.Icons.DeleteIcons(rejected);
         }
     };

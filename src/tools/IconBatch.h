@@ -25,6 +25,8 @@ struct TIconBatchStep {
     std::filesystem::path File;
     TIconBatchCounts Counts; // after this file, its icons included
     TQVIconList Icons;       // its icons; empty when it gave none or could not be read
+    std::vector<int> Kept;   // mode 2: each kept icon's position among the file's icons
+    std::string Failure;     // why the file could not be read; empty when it was
 };
 
 // Mode 2's test of each icon read; true keeps it.

@@ -476,6 +476,10 @@ TEST_F(LibraryTreeTest, OlderListsAreTakenInOnceAndDeleted)
                                              "FolderCount=2\nFolderName0=Sub\nFolderName1=Other\n"
                                              "[-Libraries-Sub]\nLibraryCount=0\n"
                                              "[-Libraries-Other]\nLibraryCount=1\nLibraryName0=Two\nLibraryFileName0=ini2.icl\n";
+    TLibraryTree tree(home);
+    EXPECT_TRUE(tree.Load());
+    EXPECT_TRUE(tree.Save());
+    EXPECT_FALSE(tree.Load());
     EXPECT_EQ(Loaded(), "Libraries\n"
                         "  Now\n    now = Library/now.icl 2/1\n    was = Library/old/was.icl 0/0\n"
                         "  Sub\n    MyIcons = Library/legacy/MyIcons.icl 0/0\n"

@@ -25,6 +25,7 @@
 #include "tools/ui/frmExport.h"
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
+#include "tools/ui/frmIconSearchOpt.h"
 #include "tools/ui/frmSearch.h"
 #include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
@@ -41,10 +42,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -95,6 +98,8 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     LoadWindowSettings();
     if (tabs_->isTabVisible(1))
         CreateFolderPanes();
+    if (tabs_->isTabVisible(2))
+        CreateSearchPane();
     RegisterFileTypes(true, QCoreApplication::applicationFilePath().toStdString());
     tabs_->setCurrentIndex(0);
     // The idle update runs when the event loop is about to wait.
@@ -380,10 +385,16 @@ void TfrmMain::ConnectCommands()
         if (tabs_->isTabVisible(1))
             CreateFolderPanes();
     });
+    on("atView_SearchPane", [this] {
+        if (tabs_->isTabVisible(2))
+            CreateSearchPane();
+    });
     on("atTool_Search", [this] {
         paneLeft_->show();
         tabs_->setTabVisible(2, true);
+        CreateSearchPane();
         tabs_->setCurrentIndex(2);
+        search_->edtKeyword->setFocus();
     });
     on("atHelp_About", [this] { TfrmAbout(this).exec(); });
     // A failure to open a page or a mail is the desktop's to report.
@@ -546,6 +557,37 @@ void TfrmMain::CreateFolderPanes()
         AddFiles({QString::fromStdString(file.string())}, grid_, true);
     };
     folders_->OnFolderChosen = [this](const QString& folder) { files_->SetFolder(folder); };
+}
+
+void TfrmMain::CreateSearchPane()
+{
+    if (search_)
+        return;
+    search_ = new TfrmIconSearchOpt;
+    // A short navigation pane scrolls the boxes instead of squeezing them.
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(search_);
+    tabPages_[2]->layout()->addWidget(scroll);
+    connect(search_, &TfrmIconSearchOpt::RunIconSearch, this, &TfrmMain::RunIconSearch, Qt::QueuedConnection);
+}
+
+void TfrmMain::RunIconSearch()
+{
+    commands_->CloseLibrary();
+    RefreshView(true, true);
+    if (commands_->IsLibraryModified())
+        return; // the user kept the library
+    if (!libs_->IsLoaded())
+        libs_->LoadLibraryTree();
+    std::vector<std::filesystem::path> libraries;
+    libs_->ListLibraries(libraries);
+    SearchIcons(this, commands_->Library, std::move(libraries), IconSearchFilter(search_->Request()));
+    if (TIconCommands::SelectAdded(commands_->Items, 0) > 0) {
+        RefreshView(true, true);
+        SelectionChanged();
+    }
 }
 
 void TfrmMain::AddFiles(const QStringList& files, TQVImageListView2* grid, bool selectAdded)

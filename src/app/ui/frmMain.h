@@ -27,6 +27,7 @@ class TIconShellEdit;
 class TfrmLibs;
 class TfrmFile;
 class TfrmFolder;
+class TfrmIconSearchOpt;
 
 class TfrmMain : public QMainWindow, public TLibraryPrompts {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
     // The Folders tab's panes; none until the tab was first shown.
     TfrmFolder* FolderPane() const { return folders_; }
     TfrmFile* FilePane() const { return files_; }
+    // The Search tab's pane; none until the tab was first shown.
+    TfrmIconSearchOpt* SearchPane() const { return search_; }
 
     // Opens the command line's files in order (an SPL file first waits for the window).
     void HandleCommandLine(const QStringList& arguments);
@@ -101,6 +104,9 @@ private:
     void ConnectCommands();
     void ConnectIconCommands();
     void CreateFolderPanes();
+    void CreateSearchPane();
+    // The pane's request over every library of the tree, into a new untitled library.
+    void RunIconSearch();
     void UpdateIconActions();
     void SelectionChanged();
     void RebuildFormatList();
@@ -132,6 +138,7 @@ private:
     TfrmLibs* libs_ = nullptr;
     TfrmFolder* folders_ = nullptr;
     TfrmFile* files_ = nullptr;
+    TfrmIconSearchOpt* search_ = nullptr;
     bool libraryPaneLoaded_ = false; // its load is on its way
     QWidget* paneFiles_ = nullptr;
     QSplitter* splitter_ = nullptr;

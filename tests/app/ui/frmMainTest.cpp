@@ -15,6 +15,7 @@
 #include "platform/SharedData.h"
 #include "tools/ui/frmFile.h"
 #include "tools/ui/frmFolder.h"
+#include "tools/ui/frmIconSearchOpt.h"
 #include "tools/ui/frmSearch.h"
 #include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
@@ -1431,4 +1432,87 @@ TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)
     EXPECT_EQ(library.Items(0)->Resource().Pages[0].Width, 32);
     QTest::qWait(100);
     SaveWindowShot(*window, "capture-f6-desktop");
+}
+
+TEST(MainWindow, CtrlFSearchesTheTreesLibrariesIntoANewUntitledLibrary)
+{
+    TWindowFixture fixture;
+    TProgramHome home(fixture.home.Path());
+    std::filesystem::create_directories(home.LibraryFolder());
+    auto writeLibrary = [&](const char* file, std::initializer_list<std::pair<const char*, int>> icons) {
+        TQVIconList list;
+        for (auto [name, bitCount] : icons) {
+            auto icon = std::make_unique<TQVIcon>();
+            icon->AddImage(MakeBmpPage(32, 32, bitCount, int(list.Count())));
+            icon->SetName(name);
+            list.Add(std::move(icon));
+        }
+        EXPECT_TRUE(TQVIcl().SaveToFile(home.LibraryFolder() / file, list));
+        return home.LibraryFolder() / file;
+    };
+    std::filesystem::path tools = writeLibrary("tools.icl", {{"Pfeil", 4}, {"Arrow1", 4}, {"Arrow2", 8}});
+    std::filesystem::path more = writeLibrary("more.icl", {{"LEFTARROW", 32}, {"Right arrow", 4}});
+    {
+        TLibraryTree tree(home);
+        tree.Load();
+        // In tree order a folder comes before the libraries beside it.
+        tree.AddLibraryToFolder(more, "");
+        tree.AddLibraryToFolder(home.LibraryFolder() / "gone.icl", "\\Icons");
+        tree.AddLibraryToFolder(tools, "\\Icons");
+        ASSERT_TRUE(tree.Save());
+    }
+    std::ofstream(fixture.home / "VexilonPro.ini") << "[Pictavo_MainForm]\nSearchPane=0\nNavigatePane=0\n";
+    auto window = OpenWithIcons(fixture); // a modified library of three icons
+    QApplication::processEvents();
+    EXPECT_FALSE(window->SearchPane());
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    TfrmIconSearchOpt* pane = window->SearchPane();
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(window->NavigationTabs()->isVisible());
+    EXPECT_EQ(window->NavigationTabs()->currentIndex(), 2);
+    pane->edtKeyword->setText("arrow");
+    pane->chkColors[0]->click();
+    pane->chkColors[2]->click(); // 16 colours
+    pane->chkColors[7]->click(); // Windows XP
+
+    // Answers the save question, and closes the progress window once it is done.
+    QStringList seen;
+    auto search = [&](QMessageBox::StandardButton answer) {
+        seen.clear();
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << box->text();
+                box->button(answer)->click();
+            } else if (auto* progress = qobject_cast<TfrmSearch*>(modal); progress && !progress->Busy()) {
+                seen << progress->windowTitle() << progress->lbPath->text() << progress->lbFiles->text();
+                if (QByteArray shots = qgetenv("VEXILON_SCREENSHOT_DIR"); !shots.isEmpty())
+                    progress->grab().save(QString::fromLocal8Bit(shots) + "/search-progress.png");
+                progress->btnCancel->click();
+            }
+        });
+        watch.start(10);
+        pane->btnSearch->click();
+        // The search comes through the window's queue.
+        QTest::qWait(200);
+        QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; });
+    };
+    search(QMessageBox::Cancel);
+    const QString question = "Icon library [Untitled] has changed. Do you want to save the changes?";
+    EXPECT_EQ(seen, QStringList{question});
+    EXPECT_EQ(window->Commands().Library.Count(), 3) << "nothing searched";
+    EXPECT_TRUE(window->Commands().IsLibraryModified());
+
+    search(QMessageBox::No);
+    EXPECT_EQ(seen, (QStringList{question, "Search icons", "Search icons finished, find 3 icons", "3"}));
+    EXPECT_EQ(IconNames(window->Commands().Library), (std::vector<std::string>{"Arrow1", "LEFTARROW", "Right arrow"}));
+    EXPECT_EQ(SelectedItems(window->Commands().Items), (std::vector<int>{0, 1, 2}));
+    window->UpdateIdle();
+    EXPECT_EQ(window->windowTitle(), "Vexilon Pro 4.11 -- Untitled");
+    EXPECT_TRUE(window->Commands().IsLibraryModified());
+    if (QByteArray shots = qgetenv("VEXILON_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QTest::qWait(100);
+        window->grab().save(QString::fromLocal8Bit(shots) + "/search-results.png");
+    }
 }
