@@ -108,7 +108,7 @@ void TForm3::mouseMoveEvent(QMouseEvent* event)
         return;
     if (highlighted_ >= 0)
         Highlight(entry);
-    else
+    else if (!Timer.isActive()) // restarting it on every move would put the first frame off for good
         Timer.start();
 }
 

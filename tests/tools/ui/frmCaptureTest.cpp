@@ -12,6 +12,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -226,6 +227,23 @@ TEST_F(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
     ASSERT_EQ(bitmap.Width(), kPatternButton.width());
     ASSERT_EQ(bitmap.Height(), kPatternButton.height());
     EXPECT_EQ(PixelsOffPattern(bitmap, kPatternButton), 0);
+}
+
+TEST_F(ScreenCapture, WindowPickerFramesWhileThePointerKeepsMoving)
+{
+    TForm3 picker(std::vector<TCaptureWindow>{{1, {100, 100, 300, 200}}});
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    // Moves every 200 ms, far more often than the timer's second: the first frame
+    // must still come while they go on.
+    for (int move = 0; move < 15; ++move) {
+        QPoint point(150 + move % 2 * 10, 150);
+        QCursor::setPos(point);
+        QTest::mouseMove(&picker, picker.mapFromGlobal(point));
+        if (QTest::qWaitFor([&picker] { return picker.Highlighted() >= 0; }, 200))
+            break;
+    }
+    EXPECT_EQ(picker.Highlighted(), 0);
 }
 
 TEST_F(ScreenCapture, EscapeOnTheFrozenScreenTakesNothing)
