@@ -10,8 +10,9 @@ bool TIconImport_ScnCap::GetImage(const std::filesystem::path&, int& index, TBit
 {
     TBitmap captured;
     int style = 0;
-    if (!CaptureProvider || !CaptureProvider(captured, style)) {
-        LastError = "User canceled.";
+    std::string error;
+    if (!CaptureProvider || !CaptureProvider(captured, style, error)) {
+        LastError = error.empty() ? "User canceled." : error;
         return false;
     }
     if (bitmap)

@@ -155,6 +155,7 @@ void TfrmCapture::accept()
 bool TfrmCapture::Capture()
 {
     result_ = TBitmap();
+    error_.clear();
     if (ScreenNeedsPortal())
         return CaptureThroughPortal();
     switch (StyleIndex()) {
@@ -254,8 +255,7 @@ bool TfrmCapture::CaptureThroughPortal()
         shot = TakePortalScreenshot(true);
     }
     if (shot.Picture.isNull()) {
-        if (!shot.Error.isEmpty())
-            QMessageBox::warning(parentWidget(), kCaption, shot.Error);
+        error_ = shot.Error;
         return false;
     }
     result_ = FromQImage(shot.Picture);
@@ -263,11 +263,15 @@ bool TfrmCapture::CaptureThroughPortal()
     return true;
 }
 
-bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style)
+bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style, std::string& error)
 {
     TfrmCapture dialog(parent);
-    if (dialog.exec() != QDialog::Accepted || !dialog.Capture())
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    if (!dialog.Capture()) {
+        error = dialog.Error().toStdString();
+        return false;
+    }
     bitmap = std::move(dialog.Result());
     style = dialog.StyleIndex();
     return true;

@@ -237,9 +237,13 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
     pasted.fill(Qt::green);
     QApplication::clipboard()->setImage(pasted);
     int captures = 0;
-    f.io.ScreenCaptureImporter()->CaptureProvider = [&](TBitmap& bitmap, int& style) {
+    f.io.ScreenCaptureImporter()->CaptureProvider = [&](TBitmap& bitmap, int& style, std::string& error) {
         if (++captures == 1)
             return false; // the user cancels
+        if (captures == 2) {
+            error = "The desktop did not take the screenshot.";
+            return false;
+        }
         bitmap = TBitmap(30, 40, TPixelFormat::pf24bit);
         style = 0;
         return true;
@@ -264,12 +268,19 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
         graph.CaptureButton->click();
         EXPECT_EQ(told, "User canceled.");
         EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            told = box.text();
+            box.accept();
+        });
+        graph.CaptureButton->click();
+        EXPECT_EQ(told, "The desktop did not take the screenshot.");
+        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
         graph.CaptureButton->click();
         EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 30 X 40");
         graph.reject();
     });
     EXPECT_FALSE(f.Run((f.dir / "two.gif").string()));
-    EXPECT_EQ(captures, 2);
+    EXPECT_EQ(captures, 3);
 }
 
 TEST(ConvertImage, APictureThatCannotBeReadLeavesTheOldOne)

@@ -3,6 +3,7 @@
 #include "convert/IconIO.h"
 #include "convert/ui/frmGraph.h"
 #include "icon/ui/BitmapImage.h"
+#include "platform/ui/PortalBus.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/ScreenPattern.h"
 #include "tools/ui/CaptureSteps.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolButton>
 // Mouse events go through the window system, so that a move with the button held
 // reaches the area window as a drag.
@@ -27,11 +29,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+TIconImport_ScnCap::TCaptureProvider ExecuteCaptureProvider()
+{
+    return [](TBitmap& bitmap, int& style, std::string& error) { return ExecuteCapture(nullptr, bitmap, style, error); };
+}
+
 bool RunCapture(TBitmap& bitmap, int& style, std::vector<TStep> steps)
 {
     TSteps driver(std::move(steps));
-    bool taken = ExecuteCapture(nullptr, bitmap, style);
+    std::string error;
+    bool taken = ExecuteCapture(nullptr, bitmap, style, error);
     EXPECT_TRUE(driver.Done()) << "the capture ended before its steps";
+    EXPECT_EQ(error, "");
     return taken;
 }
 
@@ -40,7 +49,7 @@ bool RunCapture(TBitmap& bitmap, int& style, std::vector<TStep> steps)
 std::string ImporterErrorAfter(std::vector<TStep> steps)
 {
     TIconImport_ScnCap importer;
-    importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
+    importer.CaptureProvider = ExecuteCaptureProvider();
     TSteps driver(std::move(steps));
     TBitmap bitmap;
     int index = -1;
@@ -49,11 +58,8 @@ std::string ImporterErrorAfter(std::vector<TStep> steps)
     return taken ? "taken" : importer.LastError;
 }
 
-// Sets XDG_SESSION_TYPE for its life.
-struct TSessionType {
-    explicit TSessionType(const char* type) : saved(qgetenv("XDG_SESSION_TYPE")) { qputenv("XDG_SESSION_TYPE", type); }
-    ~TSessionType() { qputenv("XDG_SESSION_TYPE", saved); }
-    QByteArray saved;
+struct TSessionType : TEnvironment {
+    explicit TSessionType(const char* type) : TEnvironment("XDG_SESSION_TYPE", type) {}
 };
 }
 
@@ -125,6 +131,43 @@ TEST(CaptureDialog, IconStyleInAWaylandSessionSaysWhyAndStays)
     EXPECT_TRUE(message.contains("Wayland session does not let programs read the screen")) << message.toStdString();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST(CaptureDialog, APortalFailureIsToldOnceWithItsReason)
+{
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(UseRefusingPortalAsSessionBus());
+    TSessionType session("wayland");
+    TIconIO io;
+    io.Initialize({});
+    io.ScreenCaptureImporter()->CaptureProvider = ExecuteCaptureProvider();
+    QStringList told;
+    TSteps driver({[] {
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (graph)
+                           QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
+                       return graph != nullptr;
+                   },
+                   ChooseCaptureStyle(csDesktop), [&told] {
+                       if (auto* box = ShownWindow<QMessageBox>()) {
+                           told << box->text();
+                           box->button(QMessageBox::Ok)->click();
+                           return false;
+                       }
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (told.isEmpty() || !graph || QApplication::activeModalWidget() != graph)
+                           return false;
+                       graph->reject();
+                       return true;
+                   }});
+    TBitmap picture(8, 8, TPixelFormat::pf24bit);
+    bool transparent = false;
+    std::vector<std::filesystem::path> files;
+    int x = 0, y = 0;
+    EXPECT_FALSE(ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(told.join(" | ").toStdString(), "The desktop did not take the screenshot.");
 }
 
 TEST_F(ScreenCapture, DesktopStyleTakesTheWholeDesktopWithoutTheProgram)
@@ -261,9 +304,7 @@ TEST_F(ScreenCapture, TheConverterStaysOpenThroughItsCapture)
 {
     TIconIO io;
     io.Initialize({});
-    io.ScreenCaptureImporter()->CaptureProvider = [](TBitmap& bitmap, int& style) {
-        return ExecuteCapture(nullptr, bitmap, style);
-    };
+    io.ScreenCaptureImporter()->CaptureProvider = ExecuteCaptureProvider();
     QSize after;
     TSteps driver({[] {
                        auto* graph = ShownWindow<TfrmGraph>();
