@@ -8,6 +8,7 @@ TIconImport_ScnCap::TIconImport_ScnCap()
 
 bool TIconImport_ScnCap::GetImage(const std::filesystem::path&, int& index, TBitmap* bitmap)
 {
+    LastError.clear();
     TBitmap captured;
     int style = 0;
     std::string error;

@@ -216,20 +216,24 @@ bool TfrmCapture::CaptureWindow()
     TProgramWindowsAway away;
     Settle();
     std::optional<TX11WindowTree> tree = TX11WindowTree::Read();
-    std::vector<TCaptureWindow> windows;
-    if (tree) {
-        QRect desktop = DesktopGeometry();
-        windows = BuildWindowList({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1},
-                                  [&tree](int x, int y) { return tree->WindowAt(x, y); });
+    if (!tree) {
+        error_ = kCaptureNoWindowList;
+        return false;
     }
-    TForm3 picker(std::move(windows));
+    QRect desktop = DesktopGeometry();
+    TForm3 picker(BuildWindowList({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1},
+                                  [&tree](int x, int y) { return tree->WindowAt(x, y); }));
     if (picker.exec() != QDialog::Accepted)
         return false;
     Settle();
     QPoint pointer = QCursor::pos();
-    if (std::optional<TX11WindowTree> now = TX11WindowTree::Read())
-        if (std::optional<TCaptureWindow> window = now->WindowAt(pointer.x(), pointer.y()))
-            TakeScreen(window->Rect);
+    std::optional<TX11WindowTree> now = TX11WindowTree::Read();
+    std::optional<TCaptureWindow> window = now ? now->WindowAt(pointer.x(), pointer.y()) : std::nullopt;
+    if (!window) {
+        error_ = kCaptureNoWindowUnderPointer;
+        return false;
+    }
+    TakeScreen(window->Rect);
     return true;
 }
 

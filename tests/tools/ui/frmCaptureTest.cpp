@@ -170,6 +170,14 @@ TEST(CaptureDialog, APortalFailureIsToldOnceWithItsReason)
     EXPECT_EQ(told.join(" | ").toStdString(), "The desktop did not take the screenshot.");
 }
 
+TEST(CaptureDialog, WithoutAWindowListTheWindowStyleTellsWhy)
+{
+    TSessionType session("x11");
+    if (QGuiApplication::platformName() == "xcb")
+        GTEST_SKIP() << "the X server lists the windows";
+    EXPECT_EQ(ImporterErrorAfter({ChooseCaptureStyle(csWindow)}), kCaptureNoWindowList);
+}
+
 TEST_F(ScreenCapture, DesktopStyleTakesTheWholeDesktopWithoutTheProgram)
 {
     // A window of the program, which must be out of the picture.
