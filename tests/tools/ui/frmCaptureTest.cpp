@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -295,6 +296,54 @@ TEST_F(ScreenCapture, WindowPickerFramesWhileThePointerKeepsMoving)
             break;
     }
     EXPECT_EQ(picker.Highlighted(), 0);
+}
+
+namespace {
+// Columns one screen pixel wide, black and white in turn, whatever the screen's scale.
+class TStripes : public QWidget {
+public:
+    TStripes()
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        setGeometry(40, 30, 100, 50);
+    }
+    static int At(int screenX) { return screenX % 2 ? 255 : 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QImage stripes(size() * devicePixelRatio(), QImage::Format_RGB32);
+        for (int x = 0; x < stripes.width(); ++x)
+            for (int y = 0; y < stripes.height(); ++y)
+                stripes.setPixel(x, y, qRgb(At(x), At(x), At(x)));
+        stripes.setDevicePixelRatio(devicePixelRatio());
+        QPainter(this).drawImage(0, 0, stripes);
+    }
+};
+}
+
+TEST_F(ScreenCapture, AScaledScreenIsAveragedIntoThePictureAndFrozenAsItIs)
+{
+    TStripes stripes;
+    stripes.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stripes));
+    QTest::qWait(50);
+    const int ratio = int(stripes.devicePixelRatio());
+    // A capture has the logical size; each of its pixels is the mean of the screen's.
+    QImage picture = GrabScreenRect(stripes.geometry());
+    ASSERT_EQ(picture.size(), stripes.size());
+    for (int x = 0; x < stripes.width(); ++x) {
+        int sum = 0;
+        for (int i = 0; i < ratio; ++i)
+            sum += TStripes::At(x * ratio + i);
+        EXPECT_NEAR(qRed(picture.pixel(x, 20)), sum / ratio, 1) << x;
+    }
+    // The frozen screen the user picks on shows the screen's own pixels.
+    TForm2 area;
+    const QImage& frozen = area.Frozen();
+    ASSERT_EQ(frozen.size(), DesktopGeometry().size() * ratio);
+    for (int x = 0; x < stripes.width() * ratio; ++x)
+        EXPECT_EQ(qRed(frozen.pixel(40 * ratio + x, 40 * ratio)), TStripes::At(x)) << x;
 }
 
 TEST_F(ScreenCapture, EscapeOnTheFrozenScreenTakesNothing)
