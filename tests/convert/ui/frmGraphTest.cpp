@@ -236,12 +236,15 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
     QImage pasted(20, 10, QImage::Format_RGB32);
     pasted.fill(Qt::green);
     QApplication::clipboard()->setImage(pasted);
+    // The failures' reasons as the capture gives them, then what the converter tells.
+    const std::pair<const char*, const char*> failures[] = {
+        {"", "User canceled."},
+        {"The desktop did not take the screenshot.", "The desktop did not take the screenshot."},
+    };
     int captures = 0;
     f.io.ScreenCaptureImporter()->CaptureProvider = [&](TBitmap& bitmap, int& style, std::string& error) {
-        if (++captures == 1)
-            return false; // the user cancels
-        if (captures == 2) {
-            error = "The desktop did not take the screenshot.";
+        if (std::size_t failure = std::size_t(captures++); failure < std::size(failures)) {
+            error = failures[failure].first;
             return false;
         }
         bitmap = TBitmap(30, 40, TPixelFormat::pf24bit);
@@ -260,21 +263,16 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
         EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
         EXPECT_EQ(graph.PageBox->count(), 1);
 
-        QString told;
-        WhenModal<QMessageBox>([&](QMessageBox& box) {
-            told = box.text();
-            box.accept();
-        });
-        graph.CaptureButton->click();
-        EXPECT_EQ(told, "User canceled.");
-        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
-        WhenModal<QMessageBox>([&](QMessageBox& box) {
-            told = box.text();
-            box.accept();
-        });
-        graph.CaptureButton->click();
-        EXPECT_EQ(told, "The desktop did not take the screenshot.");
-        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        for (const auto& [reason, shown] : failures) {
+            QString told;
+            WhenModal<QMessageBox>([&](QMessageBox& box) {
+                told = box.text();
+                box.accept();
+            });
+            graph.CaptureButton->click();
+            EXPECT_EQ(told, shown);
+            EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        }
         graph.CaptureButton->click();
         EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 30 X 40");
         graph.reject();

@@ -59,6 +59,27 @@ std::string ImporterErrorAfter(std::vector<TStep> steps)
     return taken ? "taken" : importer.LastError;
 }
 
+// The image converter on an 8 x 8 picture, until its steps end it.
+bool RunConverter(TIconIO& io)
+{
+    TBitmap picture(8, 8, TPixelFormat::pf24bit);
+    bool transparent = false;
+    std::vector<std::filesystem::path> files;
+    int x = 0, y = 0;
+    return ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y);
+}
+
+// In the image converter: presses "&Screen Capture".
+TStep PressConverterCapture()
+{
+    return [] {
+        auto* graph = ShownWindow<TfrmGraph>();
+        if (graph) // pressed once this step is over, as the capture runs its own steps
+            QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
+        return graph != nullptr;
+    };
+}
+
 struct TSessionType : TEnvironment {
     explicit TSessionType(const char* type) : TEnvironment("XDG_SESSION_TYPE", type) {}
 };
@@ -144,12 +165,7 @@ TEST(CaptureDialog, APortalFailureIsToldOnceWithItsReason)
     io.Initialize({});
     io.ScreenCaptureImporter()->CaptureProvider = ExecuteCaptureProvider();
     QStringList told;
-    TSteps driver({[] {
-                       auto* graph = ShownWindow<TfrmGraph>();
-                       if (graph)
-                           QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
-                       return graph != nullptr;
-                   },
+    TSteps driver({PressConverterCapture(),
                    ChooseCaptureStyle(csDesktop), [&told] {
                        if (auto* box = ShownWindow<QMessageBox>()) {
                            told << box->text();
@@ -162,11 +178,7 @@ TEST(CaptureDialog, APortalFailureIsToldOnceWithItsReason)
                        graph->reject();
                        return true;
                    }});
-    TBitmap picture(8, 8, TPixelFormat::pf24bit);
-    bool transparent = false;
-    std::vector<std::filesystem::path> files;
-    int x = 0, y = 0;
-    EXPECT_FALSE(ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y));
+    EXPECT_FALSE(RunConverter(io));
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(told.join(" | ").toStdString(), "The desktop did not take the screenshot.");
 }
@@ -363,12 +375,7 @@ TEST_F(ScreenCapture, TheConverterStaysOpenThroughItsCapture)
     io.Initialize({});
     io.ScreenCaptureImporter()->CaptureProvider = ExecuteCaptureProvider();
     QSize after;
-    TSteps driver({[] {
-                       auto* graph = ShownWindow<TfrmGraph>();
-                       if (graph) // pressed once this step is over, as the capture runs its own steps
-                           QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
-                       return graph != nullptr;
-                   },
+    TSteps driver({PressConverterCapture(),
                    ChooseCaptureStyle(csDesktop), [&after] {
                        auto* graph = ShownWindow<TfrmGraph>();
                        if (!graph || graph->Converter.CurrentPicture().Width() == 8)
@@ -378,11 +385,7 @@ TEST_F(ScreenCapture, TheConverterStaysOpenThroughItsCapture)
                        graph->OkButton->click();
                        return true;
                    }});
-    TBitmap picture(8, 8, TPixelFormat::pf24bit);
-    bool transparent = false;
-    std::vector<std::filesystem::path> files;
-    int x = 0, y = 0;
-    EXPECT_TRUE(ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y));
+    EXPECT_TRUE(RunConverter(io));
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(after, DesktopGeometry().size());
 }
