@@ -8,10 +8,12 @@ TIconImport_ScnCap::TIconImport_ScnCap()
 
 bool TIconImport_ScnCap::GetImage(const std::filesystem::path&, int& index, TBitmap* bitmap)
 {
+    LastError.clear();
     TBitmap captured;
     int style = 0;
-    if (!CaptureProvider || !CaptureProvider(captured, style)) {
-        LastError = "User canceled.";
+    std::string error;
+    if (!CaptureProvider || !CaptureProvider(captured, style, error)) {
+        LastError = error.empty() ? "User canceled." : error;
         return false;
     }
     if (bitmap)

@@ -7,8 +7,9 @@
 
 class TIconImport_ScnCap : public TIconImport {
 public:
-    // Fills the bitmap and the capture style; false when the user cancelled.
-    using TCaptureProvider = std::function<bool(TBitmap& bitmap, int& style)>;
+    // Fills the bitmap and the capture style; false when there is no picture, with the
+    // reason in error, left empty when the user cancelled.
+    using TCaptureProvider = std::function<bool(TBitmap& bitmap, int& style, std::string& error)>;
 
     TIconImport_ScnCap();
     bool GetImage(const std::filesystem::path& fileName, int& index, TBitmap* bitmap) override;

@@ -11,6 +11,9 @@
 
 inline constexpr int kCaptureSettleMilliseconds = 800;
 inline constexpr const char* kCaptureSelectionError = "Error selecting rectangle, try again!";
+inline constexpr const char* kCaptureNoWindowList =
+    "The windows on the screen cannot be listed here: picking a window or control needs an X11 session.";
+inline constexpr const char* kCaptureNoWindowUnderPointer = "No window was found under the pointer.";
 
 // A selection is taken only when it is not empty and was not dragged up or to the left.
 bool IsCaptureRectValid(const TRect& rect);

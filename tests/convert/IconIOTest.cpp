@@ -1,5 +1,6 @@
 #include "convert/IconExport_Imagefile.h"
 #include "convert/IconIO.h"
+#include "convert/IconImport_ScnCap.h"
 #include "convert/ISeeBitmap.h"
 #include "icon/PageImage.h"
 #include "library/IlbFixture.h"
@@ -164,6 +165,37 @@ TEST_F(IconIOTest, ImportFailures)
     EXPECT_TRUE(io.ImportFiles(list, {dir / "Globe.ico", dir / "broken.png", Picture("Flat.bmp", 10, 10)}, total));
     EXPECT_EQ(total, 2);
     EXPECT_EQ(IconNames(list), (std::vector<std::string>{"Globe", "Flat"}));
+}
+
+TEST_F(IconIOTest, TheScreenCaptureTellsWhyThereIsNoPictureAndForgetsItAfterOne)
+{
+    struct TCase {
+        bool taken;
+        const char* reason; // the provider's
+        const char* error;  // the importer's
+    };
+    const TCase cases[] = {
+        {false, "", "User canceled."},
+        {false, "The desktop did not take the screenshot.", "The desktop did not take the screenshot."},
+        {true, "", ""},
+    };
+    TIconImport_ScnCap& importer = *io.ScreenCaptureImporter();
+    for (const TCase& c : cases) {
+        importer.CaptureProvider = [&c](TBitmap& bitmap, int& style, std::string& error) {
+            if (c.taken) {
+                bitmap = TBitmap(6, 4, TPixelFormat::pf24bit);
+                style = 2;
+            }
+            error = c.reason;
+            return c.taken;
+        };
+        TBitmap bitmap;
+        int index = -1;
+        EXPECT_EQ(importer.GetImage({}, index, &bitmap), c.taken) << c.error;
+        EXPECT_EQ(importer.LastError, c.error);
+        EXPECT_EQ(bitmap.Width(), c.taken ? 6 : 0);
+        EXPECT_EQ(index, c.taken ? 2 : -1);
+    }
 }
 
 TEST_F(IconIOTest, FilesWithoutAKnownExtensionAreReadByTheirContent)

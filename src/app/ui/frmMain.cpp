@@ -84,8 +84,8 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     resize(766, 469);
     setMinimumSize(300, 200);
     io_.Initialize(home_.SettingsFile());
-    io_.ScreenCaptureImporter()->CaptureProvider = [this](TBitmap& bitmap, int& style) {
-        return ExecuteCapture(this, bitmap, style);
+    io_.ScreenCaptureImporter()->CaptureProvider = [this](TBitmap& bitmap, int& style, std::string& error) {
+        return ExecuteCapture(this, bitmap, style, error);
     };
     commands_ = std::make_unique<TLibraryCommands>(io_, *this);
     iconCommands_ = std::make_unique<TIconCommands>(*commands_, io_, *this);
@@ -428,7 +428,7 @@ void TfrmMain::ConnectCommands()
         TBitmap bitmap;
         int kind = 0;
         if (!io_.ScreenCaptureImporter()->GetImage({}, kind, &bitmap))
-            return; // cancelled
+            return; // cancelled or failed: nothing more, nothing shown
         // The Icon style's square is the icon as it is; other pictures go through the converter.
         AddFromBitmap({}, bitmap, kind != csIcon);
     });

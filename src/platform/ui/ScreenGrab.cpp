@@ -13,19 +13,25 @@ QRect DesktopGeometry()
     return desktop;
 }
 
-QImage GrabScreenRect(const QRect& rect)
+QImage GrabScreenRect(const QRect& rect, qreal pixelRatio)
 {
-    QImage picture(rect.size(), QImage::Format_RGB32);
+    QImage picture(rect.size() * pixelRatio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(pixelRatio);
     picture.fill(Qt::black);
     QPainter painter(&picture);
     for (QScreen* screen : QGuiApplication::screens()) {
         QRect part = rect & screen->geometry();
         if (part.isEmpty())
             continue;
-        // The screen's own coordinates; its pixels may be more than the logical ones.
         QPoint local = part.topLeft() - screen->geometry().topLeft();
-        QPixmap grabbed = screen->grabWindow(0, local.x(), local.y(), part.width(), part.height());
-        painter.drawPixmap(QRect(part.topLeft() - rect.topLeft(), part.size()), grabbed);
+        QImage grabbed = screen->grabWindow(0, local.x(), local.y(), part.width(), part.height()).toImage();
+        // A scaled screen has more pixels than logical ones: they are averaged down, not
+        // picked, so that thin lines and text keep their weight.
+        QSize pixels = part.size() * pixelRatio;
+        if (grabbed.size() != pixels)
+            grabbed = grabbed.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        grabbed.setDevicePixelRatio(pixelRatio);
+        painter.drawImage(part.topLeft() - rect.topLeft(), grabbed);
     }
     return picture;
 }

@@ -1,11 +1,13 @@
 #include "platform/ui/X11WindowTree.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -21,6 +23,31 @@ struct TPending {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
 };
+
+// The server counts device pixels; the program, Qt's logical ones. A screen keeps its
+// top-left corner in both, and its inside is scaled by its device pixel ratio.
+TRect ToLogical(const TRect& device)
+{
+    const QScreen* on = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        QRect native(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
+        if (native.contains(device.Left, device.Top)) {
+            on = screen;
+            break;
+        }
+    }
+    if (!on)
+        return device;
+    QPoint origin = on->geometry().topLeft();
+    double ratio = on->devicePixelRatio();
+    auto side = [ratio](int value, int from, bool up) {
+        double scaled = (value - from) / ratio;
+        return from + int(up ? std::ceil(scaled) : std::floor(scaled));
+    };
+    // Outward, so that the rectangle still covers all of its window.
+    return {side(device.Left, origin.x(), false), side(device.Top, origin.y(), false),
+            side(device.Right, origin.x(), true), side(device.Bottom, origin.y(), true)};
+}
 }
 
 std::optional<TX11WindowTree> TX11WindowTree::Read()
@@ -75,8 +102,10 @@ std::optional<TX11WindowTree> TX11WindowTree::Read()
         level = std::move(next);
     }
     // The server lists children bottom first.
-    for (TNode& node : tree.nodes_)
+    for (TNode& node : tree.nodes_) {
         std::reverse(node.Children.begin(), node.Children.end());
+        node.Window.Rect = ToLogical(node.Window.Rect);
+    }
     return tree;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The X server's window tree as it stands when read: every viewable window with its
-// rectangle on the desktop, children above their parents, siblings in stacking order,
+// rectangle on the desktop in Qt's logical coordinates, children above their parents, siblings in stacking order,
 // so that the innermost window under a point is found the way the server finds it.
 #include "tools/CaptureGeometry.h"
 

@@ -26,7 +26,7 @@ void InvertFrame(QPainter& painter, const TRect& rect, int width)
 
 TCaptureSelectionWindow::TCaptureSelectionWindow(QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint),
-      desktop_(DesktopGeometry()), frozen_(GrabScreenRect(desktop_))
+      desktop_(DesktopGeometry()), frozen_(GrabScreenRect(desktop_, devicePixelRatio()))
 {
     setGeometry(desktop_);
     // Every pixel is painted from the frozen picture.
@@ -37,7 +37,7 @@ TCaptureSelectionWindow::TCaptureSelectionWindow(QWidget* parent)
 void TCaptureSelectionWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, frozen_);
+    painter.drawImage(0, 0, frozen_); // at the screen's own pixels
     painter.translate(-desktop_.topLeft());
     PaintOver(painter);
 }
@@ -108,7 +108,7 @@ void TForm3::mouseMoveEvent(QMouseEvent* event)
         return;
     if (highlighted_ >= 0)
         Highlight(entry);
-    else
+    else if (!Timer.isActive()) // restarting it on every move would put the first frame off for good
         Timer.start();
 }
 

@@ -155,6 +155,7 @@ void TfrmCapture::accept()
 bool TfrmCapture::Capture()
 {
     result_ = TBitmap();
+    error_.clear();
     if (ScreenNeedsPortal())
         return CaptureThroughPortal();
     switch (StyleIndex()) {
@@ -215,20 +216,24 @@ bool TfrmCapture::CaptureWindow()
     TProgramWindowsAway away;
     Settle();
     std::optional<TX11WindowTree> tree = TX11WindowTree::Read();
-    std::vector<TCaptureWindow> windows;
-    if (tree) {
-        QRect desktop = DesktopGeometry();
-        windows = BuildWindowList({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1},
-                                  [&tree](int x, int y) { return tree->WindowAt(x, y); });
+    if (!tree) {
+        error_ = kCaptureNoWindowList;
+        return false;
     }
-    TForm3 picker(std::move(windows));
+    QRect desktop = DesktopGeometry();
+    TForm3 picker(BuildWindowList({desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1},
+                                  [&tree](int x, int y) { return tree->WindowAt(x, y); }));
     if (picker.exec() != QDialog::Accepted)
         return false;
     Settle();
     QPoint pointer = QCursor::pos();
-    if (std::optional<TX11WindowTree> now = TX11WindowTree::Read())
-        if (std::optional<TCaptureWindow> window = now->WindowAt(pointer.x(), pointer.y()))
-            TakeScreen(window->Rect);
+    std::optional<TX11WindowTree> now = TX11WindowTree::Read();
+    std::optional<TCaptureWindow> window = now ? now->WindowAt(pointer.x(), pointer.y()) : std::nullopt;
+    if (!window) {
+        error_ = kCaptureNoWindowUnderPointer;
+        return false;
+    }
+    TakeScreen(window->Rect);
     return true;
 }
 
@@ -254,8 +259,7 @@ bool TfrmCapture::CaptureThroughPortal()
         shot = TakePortalScreenshot(true);
     }
     if (shot.Picture.isNull()) {
-        if (!shot.Error.isEmpty())
-            QMessageBox::warning(parentWidget(), kCaption, shot.Error);
+        error_ = shot.Error;
         return false;
     }
     result_ = FromQImage(shot.Picture);
@@ -263,11 +267,15 @@ bool TfrmCapture::CaptureThroughPortal()
     return true;
 }
 
-bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style)
+bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style, std::string& error)
 {
     TfrmCapture dialog(parent);
-    if (dialog.exec() != QDialog::Accepted || !dialog.Capture())
+    if (dialog.exec() != QDialog::Accepted)
         return false;
+    if (!dialog.Capture()) {
+        error = dialog.Error().toStdString();
+        return false;
+    }
     bitmap = std::move(dialog.Result());
     style = dialog.StyleIndex();
     return true;

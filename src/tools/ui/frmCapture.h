@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QButtonGroup;
 class QComboBox;
@@ -28,10 +29,12 @@ public:
     int StyleIndex() const;
     // Runs the chosen style: hides the program's windows, waits for the screen to
     // settle, lets the user pick, copies the live screen, shows the windows again.
-    // False when the user left a selection window with Escape or the portal failed
-    // (its reason shown) or was cancelled.
+    // False when the user left a selection window with Escape, or the portal was
+    // cancelled or failed; Error() then tells why, empty for a cancel. Nothing is shown
+    // for it: the caller decides.
     bool Capture();
     TBitmap& Result() { return result_; }
+    const QString& Error() const { return error_; }
 
     QButtonGroup* Style;
     QGroupBox* IconSizeGroup;
@@ -59,8 +62,10 @@ private:
     void TakeScreen(const TRect& rect);
 
     TBitmap result_;
+    QString error_;
 };
 
 // Shows the dialog; on "&Capture" the bitmap receives the picture and the style its
-// index. False on "&Cancel" (or a selection left with Escape).
-bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style);
+// index. False when no picture was taken, with the reason in error (empty when the user
+// cancelled).
+bool ExecuteCapture(QWidget* parent, TBitmap& bitmap, int& style, std::string& error);

@@ -23,6 +23,7 @@
 #include "tools/ui/CaptureWindows.h"
 #include "tools/ui/frmCapture.h"
 #include "platform/ui/ScreenGrab.h"
+#include "platform/ui/PortalBus.h"
 #include "platform/ui/ScreenPattern.h"
 #include "html/ui/frmHTML.h"
 
@@ -52,6 +53,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrlQuery>
 // Mouse clicks go through the window, as the user's do, so that a right press asks for
@@ -1398,6 +1400,30 @@ TEST_F(MainWindowScreenCapture, IconStyleAddsTheSquareAsItIs)
     EXPECT_EQ(PixelsOffPattern(DecodePage({icon.ImageBits(0), icon.ImageSize(0)}), {pointer, QSize(32, 32)}), 0);
     EXPECT_EQ(window->Commands().Items.Count(), 1);
     EXPECT_TRUE(window->isVisible()) << "the window comes back after the capture";
+}
+
+TEST(MainWindowCapture, APortalFailureAddsNothingAndShowsNothing)
+{
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(UseRefusingPortalAsSessionBus());
+    TEnvironment session("XDG_SESSION_TYPE", "wayland");
+    TWindowFixture fixture;
+    auto window = fixture.Open();
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        if (auto* box = ShownWindow<QMessageBox>()) {
+            shown << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(20);
+    TSteps driver({ChooseCaptureStyle(csDesktop)});
+    window->Action("atTool_ScnCap")->trigger();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(shown.join(" | ").toStdString(), "");
+    EXPECT_EQ(window->Commands().Library.Count(), 0);
 }
 
 TEST_F(MainWindowScreenCapture, DesktopStyleGoesThroughTheConverter)

@@ -236,10 +236,17 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
     QImage pasted(20, 10, QImage::Format_RGB32);
     pasted.fill(Qt::green);
     QApplication::clipboard()->setImage(pasted);
+    // The failures' reasons as the capture gives them, then what the converter tells.
+    const std::pair<const char*, const char*> failures[] = {
+        {"", "User canceled."},
+        {"The desktop did not take the screenshot.", "The desktop did not take the screenshot."},
+    };
     int captures = 0;
-    f.io.ScreenCaptureImporter()->CaptureProvider = [&](TBitmap& bitmap, int& style) {
-        if (++captures == 1)
-            return false; // the user cancels
+    f.io.ScreenCaptureImporter()->CaptureProvider = [&](TBitmap& bitmap, int& style, std::string& error) {
+        if (std::size_t failure = std::size_t(captures++); failure < std::size(failures)) {
+            error = failures[failure].first;
+            return false;
+        }
         bitmap = TBitmap(30, 40, TPixelFormat::pf24bit);
         style = 0;
         return true;
@@ -256,20 +263,22 @@ TEST(ConvertImage, PicturesComeFromPagesTheClipboardAndTheScreenCapture)
         EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
         EXPECT_EQ(graph.PageBox->count(), 1);
 
-        QString told;
-        WhenModal<QMessageBox>([&](QMessageBox& box) {
-            told = box.text();
-            box.accept();
-        });
-        graph.CaptureButton->click();
-        EXPECT_EQ(told, "User canceled.");
-        EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        for (const auto& [reason, shown] : failures) {
+            QString told;
+            WhenModal<QMessageBox>([&](QMessageBox& box) {
+                told = box.text();
+                box.accept();
+            });
+            graph.CaptureButton->click();
+            EXPECT_EQ(told, shown);
+            EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 20 X 10");
+        }
         graph.CaptureButton->click();
         EXPECT_EQ(graph.ImageSizeLabel->text(), "Image size: 30 X 40");
         graph.reject();
     });
     EXPECT_FALSE(f.Run((f.dir / "two.gif").string()));
-    EXPECT_EQ(captures, 2);
+    EXPECT_EQ(captures, 3);
 }
 
 TEST(ConvertImage, APictureThatCannotBeReadLeavesTheOldOne)

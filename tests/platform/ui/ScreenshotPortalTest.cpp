@@ -1,49 +1,11 @@
 #include "platform/ui/ScreenshotPortal.h"
+#include "platform/ui/PortalBus.h"
 
 #include "TestSupport.h"
 
-#include <QDBusConnection>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
-
-#include <optional>
-
-namespace {
-// A bus of the test's own, with the stand-in portal answering on it when asked.
-class TPortalBus {
-public:
-    TPortalBus()
-    {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        if (daemon_.waitForReadyRead(10000))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~TPortalBus()
-    {
-        QDBusConnection::disconnectFromBus("portal-test");
-        for (QProcess* process : {&portal_, &daemon_}) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-    bool Ready() const { return !address_.isEmpty(); }
-    bool StartPortal(const QString& picture, int code)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", address_);
-        portal_.setProcessEnvironment(environment);
-        portal_.start(VEXILON_FAKE_PORTAL, {picture, QString::number(code)});
-        return portal_.waitForReadyRead(10000) && portal_.readAll().contains("ready");
-    }
-    QDBusConnection Bus() { return QDBusConnection::connectToBus(address_, "portal-test"); }
-
-private:
-    QProcess daemon_, portal_;
-    QString address_;
-};
-}
 
 TEST(ScreenshotPortal, TheDesktopsPictureComesBack)
 {
@@ -74,8 +36,9 @@ TEST(ScreenshotPortal, TheDesktopsPictureComesBack)
         ASSERT_TRUE(bus.StartPortal(file, c.code));
         TPortalScreenshot shot = TakePortalScreenshot(true, bus.Bus());
         EXPECT_EQ(shot.Picture.isNull(), !c.picture) << c.code;
-        if (c.picture)
+        if (c.picture) {
             EXPECT_EQ(shot.Picture.convertToFormat(QImage::Format_RGB32), picture);
+        }
         EXPECT_EQ(shot.Error.toStdString(), c.error) << c.code;
     }
 }

@@ -9,6 +9,16 @@
 #include <functional>
 #include <vector>
 
+// Sets an environment variable for its life.
+struct TEnvironment {
+    TEnvironment(const char* name, const QByteArray& value) : name(name), saved(qgetenv(name)) { qputenv(name, value); }
+    ~TEnvironment() { qputenv(name, saved); }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+    const char* name;
+    QByteArray saved;
+};
+
 // A step answers false while what it waits for is not there yet.
 using TStep = std::function<bool()>;
 

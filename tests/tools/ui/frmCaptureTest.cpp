@@ -3,6 +3,7 @@
 #include "convert/IconIO.h"
 #include "convert/ui/frmGraph.h"
 #include "icon/ui/BitmapImage.h"
+#include "platform/ui/PortalBus.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/ScreenPattern.h"
 #include "tools/ui/CaptureSteps.h"
@@ -12,12 +13,15 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolButton>
 // Mouse events go through the window system, so that a move with the button held
 // reaches the area window as a drag.
@@ -26,11 +30,18 @@
 #include <gtest/gtest.h>
 
 namespace {
+TIconImport_ScnCap::TCaptureProvider ExecuteCaptureProvider()
+{
+    return [](TBitmap& bitmap, int& style, std::string& error) { return ExecuteCapture(nullptr, bitmap, style, error); };
+}
+
 bool RunCapture(TBitmap& bitmap, int& style, std::vector<TStep> steps)
 {
     TSteps driver(std::move(steps));
-    bool taken = ExecuteCapture(nullptr, bitmap, style);
+    std::string error;
+    bool taken = ExecuteCapture(nullptr, bitmap, style, error);
     EXPECT_TRUE(driver.Done()) << "the capture ended before its steps";
+    EXPECT_EQ(error, "");
     return taken;
 }
 
@@ -39,7 +50,7 @@ bool RunCapture(TBitmap& bitmap, int& style, std::vector<TStep> steps)
 std::string ImporterErrorAfter(std::vector<TStep> steps)
 {
     TIconImport_ScnCap importer;
-    importer.CaptureProvider = [](TBitmap& bitmap, int& style) { return ExecuteCapture(nullptr, bitmap, style); };
+    importer.CaptureProvider = ExecuteCaptureProvider();
     TSteps driver(std::move(steps));
     TBitmap bitmap;
     int index = -1;
@@ -48,11 +59,29 @@ std::string ImporterErrorAfter(std::vector<TStep> steps)
     return taken ? "taken" : importer.LastError;
 }
 
-// Sets XDG_SESSION_TYPE for its life.
-struct TSessionType {
-    explicit TSessionType(const char* type) : saved(qgetenv("XDG_SESSION_TYPE")) { qputenv("XDG_SESSION_TYPE", type); }
-    ~TSessionType() { qputenv("XDG_SESSION_TYPE", saved); }
-    QByteArray saved;
+// The image converter on an 8 x 8 picture, until its steps end it.
+bool RunConverter(TIconIO& io)
+{
+    TBitmap picture(8, 8, TPixelFormat::pf24bit);
+    bool transparent = false;
+    std::vector<std::filesystem::path> files;
+    int x = 0, y = 0;
+    return ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y);
+}
+
+// In the image converter: presses "&Screen Capture".
+TStep PressConverterCapture()
+{
+    return [] {
+        auto* graph = ShownWindow<TfrmGraph>();
+        if (graph) // pressed once this step is over, as the capture runs its own steps
+            QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
+        return graph != nullptr;
+    };
+}
+
+struct TSessionType : TEnvironment {
+    explicit TSessionType(const char* type) : TEnvironment("XDG_SESSION_TYPE", type) {}
 };
 }
 
@@ -124,6 +153,42 @@ TEST(CaptureDialog, IconStyleInAWaylandSessionSaysWhyAndStays)
     EXPECT_TRUE(message.contains("Wayland session does not let programs read the screen")) << message.toStdString();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST(CaptureDialog, APortalFailureIsToldOnceWithItsReason)
+{
+    if (QStandardPaths::findExecutable("dbus-daemon").isEmpty())
+        GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(UseRefusingPortalAsSessionBus());
+    TSessionType session("wayland");
+    TIconIO io;
+    io.Initialize({});
+    io.ScreenCaptureImporter()->CaptureProvider = ExecuteCaptureProvider();
+    QStringList told;
+    TSteps driver({PressConverterCapture(),
+                   ChooseCaptureStyle(csDesktop), [&told] {
+                       if (auto* box = ShownWindow<QMessageBox>()) {
+                           told << box->text();
+                           box->button(QMessageBox::Ok)->click();
+                           return false;
+                       }
+                       auto* graph = ShownWindow<TfrmGraph>();
+                       if (told.isEmpty() || !graph || QApplication::activeModalWidget() != graph)
+                           return false;
+                       graph->reject();
+                       return true;
+                   }});
+    EXPECT_FALSE(RunConverter(io));
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(told.join(" | ").toStdString(), "The desktop did not take the screenshot.");
+}
+
+TEST(CaptureDialog, WithoutAWindowListTheWindowStyleTellsWhy)
+{
+    TSessionType session("x11");
+    if (QGuiApplication::platformName() == "xcb")
+        GTEST_SKIP() << "the X server lists the windows";
+    EXPECT_EQ(ImporterErrorAfter({ChooseCaptureStyle(csWindow)}), kCaptureNoWindowList);
 }
 
 TEST_F(ScreenCapture, DesktopStyleTakesTheWholeDesktopWithoutTheProgram)
@@ -228,6 +293,71 @@ TEST_F(ScreenCapture, WindowStyleFramesTheControlNotTheWindowAroundIt)
     EXPECT_EQ(PixelsOffPattern(bitmap, kPatternButton), 0);
 }
 
+TEST_F(ScreenCapture, WindowPickerFramesWhileThePointerKeepsMoving)
+{
+    TForm3 picker(std::vector<TCaptureWindow>{{1, {100, 100, 300, 200}}});
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    // Moves every 200 ms, far more often than the timer's second: the first frame
+    // must still come while they go on.
+    for (int move = 0; move < 15; ++move) {
+        QPoint point(150 + move % 2 * 10, 150);
+        QCursor::setPos(point);
+        QTest::mouseMove(&picker, picker.mapFromGlobal(point));
+        if (QTest::qWaitFor([&picker] { return picker.Highlighted() >= 0; }, 200))
+            break;
+    }
+    EXPECT_EQ(picker.Highlighted(), 0);
+}
+
+namespace {
+// Columns one screen pixel wide, black and white in turn, whatever the screen's scale.
+class TStripes : public QWidget {
+public:
+    TStripes()
+    {
+        setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        setGeometry(40, 30, 100, 50);
+    }
+    static int At(int screenX) { return screenX % 2 ? 255 : 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QImage stripes(size() * devicePixelRatio(), QImage::Format_RGB32);
+        for (int x = 0; x < stripes.width(); ++x)
+            for (int y = 0; y < stripes.height(); ++y)
+                stripes.setPixel(x, y, qRgb(At(x), At(x), At(x)));
+        stripes.setDevicePixelRatio(devicePixelRatio());
+        QPainter(this).drawImage(0, 0, stripes);
+    }
+};
+}
+
+TEST_F(ScreenCapture, AScaledScreenIsAveragedIntoThePictureAndFrozenAsItIs)
+{
+    TStripes stripes;
+    stripes.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stripes));
+    QTest::qWait(50);
+    const int ratio = int(stripes.devicePixelRatio());
+    // A capture has the logical size; each of its pixels is the mean of the screen's.
+    QImage picture = GrabScreenRect(stripes.geometry());
+    ASSERT_EQ(picture.size(), stripes.size());
+    for (int x = 0; x < stripes.width(); ++x) {
+        int sum = 0;
+        for (int i = 0; i < ratio; ++i)
+            sum += TStripes::At(x * ratio + i);
+        EXPECT_NEAR(qRed(picture.pixel(x, 20)), sum / ratio, 1) << x;
+    }
+    // The frozen screen the user picks on shows the screen's own pixels.
+    TForm2 area;
+    const QImage& frozen = area.Frozen();
+    ASSERT_EQ(frozen.size(), DesktopGeometry().size() * ratio);
+    for (int x = 0; x < stripes.width() * ratio; ++x)
+        EXPECT_EQ(qRed(frozen.pixel(40 * ratio + x, 40 * ratio)), TStripes::At(x)) << x;
+}
+
 TEST_F(ScreenCapture, EscapeOnTheFrozenScreenTakesNothing)
 {
     EXPECT_EQ(ImporterErrorAfter({ChooseCaptureStyle(csArea), [] {
@@ -243,16 +373,9 @@ TEST_F(ScreenCapture, TheConverterStaysOpenThroughItsCapture)
 {
     TIconIO io;
     io.Initialize({});
-    io.ScreenCaptureImporter()->CaptureProvider = [](TBitmap& bitmap, int& style) {
-        return ExecuteCapture(nullptr, bitmap, style);
-    };
+    io.ScreenCaptureImporter()->CaptureProvider = ExecuteCaptureProvider();
     QSize after;
-    TSteps driver({[] {
-                       auto* graph = ShownWindow<TfrmGraph>();
-                       if (graph) // pressed once this step is over, as the capture runs its own steps
-                           QTimer::singleShot(0, graph->CaptureButton, &QPushButton::click);
-                       return graph != nullptr;
-                   },
+    TSteps driver({PressConverterCapture(),
                    ChooseCaptureStyle(csDesktop), [&after] {
                        auto* graph = ShownWindow<TfrmGraph>();
                        if (!graph || graph->Converter.CurrentPicture().Width() == 8)
@@ -262,11 +385,7 @@ TEST_F(ScreenCapture, TheConverterStaysOpenThroughItsCapture)
                        graph->OkButton->click();
                        return true;
                    }});
-    TBitmap picture(8, 8, TPixelFormat::pf24bit);
-    bool transparent = false;
-    std::vector<std::filesystem::path> files;
-    int x = 0, y = 0;
-    EXPECT_TRUE(ExecuteConvertImage(nullptr, io, "", picture, transparent, files, x, y));
+    EXPECT_TRUE(RunConverter(io));
     EXPECT_TRUE(driver.Done());
     EXPECT_EQ(after, DesktopGeometry().size());
 }
