@@ -6,6 +6,7 @@
 #include "tools/IconBatch.h"
 
 #include <numeric>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -73,6 +74,15 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
     int status = kExitDone, icons = 0;
     std::error_code error;
     fs::create_directories(options.Folder, error); // so that the walk can pass it over
+    // Exports never replace a file, so what the output folder did not hold at the start
+    // was written by this run; a later root that is the output folder must not read it.
+    std::set<fs::path> before;
+    for (fs::directory_iterator it(options.Folder, error), end; !error && it != end; it.increment(error))
+        before.insert(it->path().filename());
+    auto writtenHere = [&](const fs::path& file) {
+        std::error_code failed;
+        return !before.contains(file.filename()) && fs::equivalent(file.parent_path(), options.Folder, failed);
+    };
     TProgressLine progress(console, "extract");
     for (const std::string& folder : folders) {
         if (!fs::is_directory(folder, error)) {
@@ -82,10 +92,11 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
         }
         TIconBatch batch(folder, true);
         batch.PassOver(options.Folder);
-        icons += batch.Run([&](TIconBatchStep& step) {
+        batch.Run([&](TIconBatchStep& step) {
             progress.Show(std::size_t(step.Counts.Files), 0);
-            if (step.Icons.Count() == 0)
+            if (step.Icons.Count() == 0 || writtenHere(step.File))
                 return;
+            icons += step.Icons.Count();
             std::ostringstream reasons;
             int count = ExportIcons(exporter, options, step.File, step.Icons, reasons);
             progress.Erase();
@@ -93,7 +104,7 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
             if (!reasons.str().empty())
                 status = kExitFailed;
             console.Out << step.File.string() << ": " << count << " icons\n" << std::flush;
-        }).Icons;
+        });
     }
     progress.Erase();
     console.Out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';

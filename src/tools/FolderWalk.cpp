@@ -69,8 +69,10 @@ void WalkFolder(const fs::path& root, bool includeSubfolders, const TFolderWalkH
     if (root.empty() || !fs::is_directory(root, error))
         return;
     TWalk walk(includeSubfolders, hooks);
+    // The root first: a folder the user named is walked even when it is passed over.
+    if (!walk.FirstVisit(root))
+        return;
     for (const fs::path& folder : passOver)
         walk.FirstVisit(folder);
-    if (walk.FirstVisit(root))
-        walk.Visit(root);
+    walk.Visit(root);
 }

@@ -19,7 +19,7 @@ struct TFolderWalkHooks {
     std::function<void(const std::filesystem::path& file)> File;
 };
 
-// A root that is not a folder gives nothing. The folders of passOver are not entered,
-// as if read already (a walk's own output folder).
+// A root that is not a folder gives nothing. The folders of passOver below the root
+// are not entered, as if read already (a walk's own output folder); the root is.
 void WalkFolder(const std::filesystem::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks,
                 const std::vector<std::filesystem::path>& passOver = {});

@@ -106,3 +106,31 @@ TEST(VxiconLibraries, ExtractFromFoldersWalksThemInOrderWithoutPicturesOrItsOwnO
                                            "\t1\tShell 002\t32x32x8\n");
     EXPECT_TRUE(std::filesystem::exists(tree / "out/Globe.icl"));
 }
+
+// Run from the root with the default output folder: the root is walked although it is
+// the output folder, and what this run writes there is not read back by a later root.
+TEST(VxiconLibraries, ExtractFromTheOutputFolderWalksItWithoutReadingItsOwnFiles)
+{
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Out;
+    };
+    const std::vector<TCase> cases{
+        {{"extract", "-r", "."}, "./Globe.ico: 1 icons\n./sub/Arrow.ico: 1 icons\nExtract icons finished, find 2 icons\n"},
+        {{"extract", "-r", "sub", "."},
+         "sub/Arrow.ico: 1 icons\n./Globe.ico: 1 icons\n./sub/Arrow.ico: 1 icons\nExtract icons finished, find 3 icons\n"},
+    };
+    for (const TCase& test : cases) {
+        TTempDir dir;
+        WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+        std::filesystem::create_directories(dir / "sub");
+        WriteFileBytes(dir / "sub/Arrow.ico", MakeIconFile({MakeBmpPage(32, 32, 8)}));
+        const std::filesystem::path was = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Path());
+        TVxiconResult extracted = Vxicon(test.Arguments);
+        std::filesystem::current_path(was);
+        EXPECT_EQ(extracted.Status, 0) << extracted.Err;
+        EXPECT_EQ(extracted.Out, test.Out);
+        EXPECT_EQ(ListOf({(dir / "Arrow.ico").string()}), (dir / "Arrow.ico").string() + "\t0\tArrow\t32x32x8\n");
+    }
+}
