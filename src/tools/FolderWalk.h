@@ -2,7 +2,8 @@
 // The walk of a folder tree that the folder tools share. Each folder's entries come
 // in name order, a sub-folder where it falls in that order, so a walk gives the same
 // sequence every time. No folder is read twice, whichever symbolic links lead to it,
-// and a folder that cannot be read is passed over.
+// and a folder that cannot be read is passed over, as is a symbolic link to a folder
+// outside the tree.
 #include <filesystem>
 #include <functional>
 #include <vector>

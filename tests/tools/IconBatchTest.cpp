@@ -177,6 +177,20 @@ TEST(IconBatch, WalksFollowNoLinkBackAndPassOverWhatTheyCannotRead)
     EXPECT_EQ(TRun(missing).counts, (TIconBatchCounts{}));
 }
 
+TEST(IconBatch, WalksFollowNoLinkOutOfTheTree)
+{
+    TTempDir dir;
+    WriteIcon(dir / "outside/far.ico");
+    WriteIcon(dir / "tree/x/a.ico");
+    fs::create_directory_symlink(dir / "outside", dir / "tree/away");
+    fs::create_directory_symlink("../..", dir / "tree/x/top");
+    fs::create_directory_symlink("x", dir / "tree/y");
+    TIconBatch batch(dir / "tree", true);
+    TRun run(batch);
+    EXPECT_EQ(IconNames(run.icons), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(run.counts, (TIconBatchCounts{2, 1, 1}));
+}
+
 TEST(IconBatch, AFolderThatCannotBeReadCountsAndAddsNothing)
 {
     if (geteuid() == 0)
