@@ -2,6 +2,7 @@
 
 #include "cli/CommandArguments.h"
 #include "cli/ProgressLine.h"
+#include "common/Error.h"
 #include "convert/IconIO.h"
 #include "tools/IconBatch.h"
 
@@ -22,8 +23,15 @@ struct TExtractOptions {
 // several folders) each get their own.
 fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
 {
+    auto taken = [](const fs::path& name) {
+        std::error_code error;
+        bool there = fs::exists(name, error);
+        if (error)
+            Fail(name.string() + ": " + error.message());
+        return there;
+    };
     fs::path name = folder / (base + ".icl");
-    for (int number = 1; fs::exists(name); ++number)
+    for (int number = 1; taken(name); ++number)
         name = folder / (base + "_" + std::to_string(number) + ".icl");
     return name;
 }
@@ -136,6 +144,14 @@ int RunExtract(const std::vector<std::string>& arguments, const TConsole& consol
     TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
     if (!exporter)
         return UsageError(console, "no exporter for '" + extension + "'");
-    return folders ? ExtractFolders(*exporter, options, split.Operands, console)
-                   : ExtractFiles(*exporter, options, split.Operands, console);
+    int status = kExitFailed;
+    std::string error;
+    if (!CatchAtEdge(error, [&] {
+            status = folders ? ExtractFolders(*exporter, options, split.Operands, console)
+                             : ExtractFiles(*exporter, options, split.Operands, console);
+        })) {
+        console.Err << "vxicon: " << error << '\n';
+        return kExitFailed;
+    }
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "cli/VxiconRun.h"
 
 #include "TestSupport.h"
+#include "common/Text.h"
 #include "library/PeFixture.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,21 @@ TEST(VxiconLibraries, ExtractFromTheOutputFolderWalksItWithoutReadingItsOwnFiles
         EXPECT_EQ(extracted.Out, test.Out);
         EXPECT_EQ(ListOf({(dir / "Arrow.ico").string()}), (dir / "Arrow.ico").string() + "\t0\tArrow\t32x32x8\n");
     }
+}
+
+// A second library of a long name finds no free name: the run ends with the reason.
+TEST(VxiconLibraries, ExtractFromFoldersThatFailsEndsWithTheReason)
+{
+    TTempDir dir;
+    const std::string stem(251, 'L');
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directories(dir / folder);
+        WriteFileBytes(dir / folder / (stem + ".ico"), MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    }
+    const std::filesystem::path out = dir / "out";
+    TVxiconResult extracted = Vxicon({"extract", "-r", "-f", "icl", "-o", out.string(), dir.Path().string()});
+    EXPECT_EQ(extracted.Status, 1);
+    // The text is cut as every failure's text is.
+    EXPECT_EQ(extracted.Err, "vxicon: " + CutText((out / (stem + "_1.icl")).string() + ": File name too long") + "\n");
+    EXPECT_TRUE(std::filesystem::exists(out / (stem + ".icl")));
 }
