@@ -66,12 +66,14 @@ int TIconCommands::AddFiles(const std::vector<std::filesystem::path>& files, TSP
         prompts_.ExtractFromFiles(*list, files);
         return AddItemsFrom(items, before);
     }
-    bool ok = io_.ImportFile(*list, files.front(), count);
-    // A file that failed half-way may have left icons: they get items like the others.
-    int added = AddItemsFrom(items, before);
-    if (!ok)
+    // A file that fails half-way gives nothing, as in the batch of several files.
+    if (!io_.ImportFile(*list, files.front(), count)) {
+        while (list->Count() > before)
+            list->Delete(list->Count() - 1, true);
         prompts_.Show(io_.LastError);
-    return added;
+        return 0;
+    }
+    return AddItemsFrom(items, before);
 }
 
 int TIconCommands::AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert)

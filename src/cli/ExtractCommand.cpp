@@ -2,10 +2,12 @@
 
 #include "cli/CommandArguments.h"
 #include "cli/ProgressLine.h"
+#include "common/Error.h"
 #include "convert/IconIO.h"
 #include "tools/IconBatch.h"
 
 #include <numeric>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -21,8 +23,15 @@ struct TExtractOptions {
 // several folders) each get their own.
 fs::path FreeLibraryName(const fs::path& folder, const std::string& base)
 {
+    auto taken = [](const fs::path& name) {
+        std::error_code error;
+        bool there = fs::exists(name, error);
+        if (error)
+            Fail(name.string() + ": " + error.message());
+        return there;
+    };
     fs::path name = folder / (base + ".icl");
-    for (int number = 1; fs::exists(name); ++number)
+    for (int number = 1; taken(name); ++number)
         name = folder / (base + "_" + std::to_string(number) + ".icl");
     return name;
 }
@@ -73,6 +82,15 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
     int status = kExitDone, icons = 0;
     std::error_code error;
     fs::create_directories(options.Folder, error); // so that the walk can pass it over
+    // Exports never replace a file, so what the output folder did not hold at the start
+    // was written by this run; a later root that is the output folder must not read it.
+    std::set<fs::path> before;
+    for (fs::directory_iterator it(options.Folder, error), end; !error && it != end; it.increment(error))
+        before.insert(it->path().filename());
+    auto writtenHere = [&](const fs::path& file) {
+        std::error_code failed;
+        return !before.contains(file.filename()) && fs::equivalent(file.parent_path(), options.Folder, failed);
+    };
     TProgressLine progress(console, "extract");
     for (const std::string& folder : folders) {
         if (!fs::is_directory(folder, error)) {
@@ -82,10 +100,11 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
         }
         TIconBatch batch(folder, true);
         batch.PassOver(options.Folder);
-        icons += batch.Run([&](TIconBatchStep& step) {
+        batch.Run([&](TIconBatchStep& step) {
             progress.Show(std::size_t(step.Counts.Files), 0);
-            if (step.Icons.Count() == 0)
+            if (step.Icons.Count() == 0 || writtenHere(step.File))
                 return;
+            icons += step.Icons.Count();
             std::ostringstream reasons;
             int count = ExportIcons(exporter, options, step.File, step.Icons, reasons);
             progress.Erase();
@@ -93,7 +112,7 @@ int ExtractFolders(TIconExport& exporter, const TExtractOptions& options, const 
             if (!reasons.str().empty())
                 status = kExitFailed;
             console.Out << step.File.string() << ": " << count << " icons\n" << std::flush;
-        }).Icons;
+        });
     }
     progress.Erase();
     console.Out << IconBatchSummary(TIconBatch::kWalkFolder, icons) << '\n';
@@ -125,6 +144,14 @@ int RunExtract(const std::vector<std::string>& arguments, const TConsole& consol
     TIconExport* exporter = CommandLineIconIO().FindExporter(extension);
     if (!exporter)
         return UsageError(console, "no exporter for '" + extension + "'");
-    return folders ? ExtractFolders(*exporter, options, split.Operands, console)
-                   : ExtractFiles(*exporter, options, split.Operands, console);
+    int status = kExitFailed;
+    std::string error;
+    if (!CatchAtEdge(error, [&] {
+            status = folders ? ExtractFolders(*exporter, options, split.Operands, console)
+                             : ExtractFiles(*exporter, options, split.Operands, console);
+        })) {
+        console.Err << "vxicon: " << error << '\n';
+        return kExitFailed;
+    }
+    return status;
 }

@@ -12,7 +12,12 @@ namespace fs = std::filesystem;
 namespace {
 class TWalk {
 public:
-    TWalk(bool includeSubfolders, const TFolderWalkHooks& hooks) : includeSubfolders_(includeSubfolders), hooks_(hooks) {}
+    TWalk(const fs::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks)
+        : includeSubfolders_(includeSubfolders), hooks_(hooks)
+    {
+        std::error_code error;
+        root_ = fs::canonical(root, error);
+    }
 
     void Visit(const fs::path& folder)
     {
@@ -37,7 +42,8 @@ public:
                 return;
             // Both follow a symbolic link; a dangling one, a pipe or a device is neither.
             if (entry.is_directory(error)) {
-                if (includeSubfolders_ && FirstVisit(entry.path()))
+                bool followed = !entry.is_symlink(error) || Inside(entry.path());
+                if (includeSubfolders_ && followed && FirstVisit(entry.path()))
                     Visit(entry.path());
             } else if (entry.is_regular_file(error) && hooks_.File) {
                 hooks_.File(entry.path());
@@ -56,6 +62,16 @@ public:
 private:
     bool Stopped() const { return hooks_.Stopped && hooks_.Stopped(); }
 
+    // A link that leads out of the tree (a drive letter mapped to "/") would walk the
+    // whole disk, /proc included.
+    bool Inside(const fs::path& link) const
+    {
+        std::error_code error;
+        fs::path relative = fs::canonical(link, error).lexically_relative(root_);
+        return !error && !relative.empty() && *relative.begin() != "..";
+    }
+
+    fs::path root_;
     bool includeSubfolders_;
     const TFolderWalkHooks& hooks_;
     std::set<std::pair<dev_t, ino_t>> visited_;
@@ -68,9 +84,11 @@ void WalkFolder(const fs::path& root, bool includeSubfolders, const TFolderWalkH
     std::error_code error;
     if (root.empty() || !fs::is_directory(root, error))
         return;
-    TWalk walk(includeSubfolders, hooks);
+    TWalk walk(root, includeSubfolders, hooks);
+    // The root first: a folder the user named is walked even when it is passed over.
+    if (!walk.FirstVisit(root))
+        return;
     for (const fs::path& folder : passOver)
         walk.FirstVisit(folder);
-    if (walk.FirstVisit(root))
-        walk.Visit(root);
+    walk.Visit(root);
 }

@@ -2,7 +2,8 @@
 // The walk of a folder tree that the folder tools share. Each folder's entries come
 // in name order, a sub-folder where it falls in that order, so a walk gives the same
 // sequence every time. No folder is read twice, whichever symbolic links lead to it,
-// and a folder that cannot be read is passed over.
+// and a folder that cannot be read is passed over, as is a symbolic link to a folder
+// outside the tree.
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -19,7 +20,7 @@ struct TFolderWalkHooks {
     std::function<void(const std::filesystem::path& file)> File;
 };
 
-// A root that is not a folder gives nothing. The folders of passOver are not entered,
-// as if read already (a walk's own output folder).
+// A root that is not a folder gives nothing. The folders of passOver below the root
+// are not entered, as if read already (a walk's own output folder); the root is.
 void WalkFolder(const std::filesystem::path& root, bool includeSubfolders, const TFolderWalkHooks& hooks,
                 const std::vector<std::filesystem::path>& passOver = {});

@@ -41,12 +41,9 @@ bool TakenFromFolders(const TIconIO& io, const fs::path& file)
 }
 }
 
-// What the walker, the readers and the hand-over share; the lock guards all but the
-// walker's counts, which only the walker writes before it ends.
+// What the walker, the readers and the hand-over share; the batch's lock guards all
+// but the walker's counts, which only the walker writes before it ends.
 struct TIconBatch::TShared {
-    std::mutex lock;
-    std::condition_variable more;    // readers: a file to read, or the end
-    std::condition_variable read;    // hand-over: a file read, or the end
     std::deque<std::unique_ptr<TSlot>> slots; // files not handed over yet, in order
     std::size_t handedOver = 0;      // files before slots.front()
     std::size_t nextToRead = 0;      // counted from the first file
@@ -56,9 +53,20 @@ struct TIconBatch::TShared {
 };
 
 namespace {
-// Readers stay this many files ahead of the hand-over at most, so that a large tree
-// is not held in memory whole.
-constexpr std::size_t kMaxAhead = 1024;
+// Readers stay a few files each ahead of the hand-over at most, so that a tree of
+// large libraries is not held in memory.
+std::size_t MaxAhead(std::size_t readers)
+{
+    return std::max<std::size_t>(8, 4 * readers);
+}
+}
+
+void TIconBatch::RequestCancel()
+{
+    std::lock_guard guard(lock_);
+    cancel_ = true;
+    more_.notify_all();
+    read_.notify_all();
 }
 
 TIconBatch::TIconBatch(fs::path folder, bool includeSubfolders)
@@ -95,17 +103,17 @@ TIconBatchCounts TIconBatch::Run(const std::function<void(TIconBatchStep& step)>
             if (job + first == 0)
                 Walk(shared);
             else
-                Read(shared);
+                Read(shared, MaxAhead(readers));
         }, error);
-        std::lock_guard guard(shared.lock);
+        std::lock_guard guard(lock_);
         shared.readingDone = true;
-        shared.read.notify_all();
+        read_.notify_all();
     });
     TIconBatchCounts last;
     try {
-        std::unique_lock guard(shared.lock);
+        std::unique_lock guard(lock_);
         for (;;) {
-            shared.read.wait(guard, [&] {
+            read_.wait(guard, [&] {
                 return cancel_ || shared.readingDone || (!shared.slots.empty() && shared.slots.front()->read);
             });
             if (cancel_ || shared.slots.empty() || !shared.slots.front()->read)
@@ -113,7 +121,7 @@ TIconBatchCounts TIconBatch::Run(const std::function<void(TIconBatchStep& step)>
             std::unique_ptr<TSlot> ready = std::move(shared.slots.front());
             shared.slots.pop_front();
             ++shared.handedOver;
-            shared.more.notify_all(); // readers held back may go on
+            more_.notify_all(); // readers held back may go on
             guard.unlock();
             ready->Counts.Icons = last.Icons + ready->Icons.Count();
             delivered(*ready);
@@ -122,16 +130,12 @@ TIconBatchCounts TIconBatch::Run(const std::function<void(TIconBatchStep& step)>
         }
     } catch (...) {
         RequestCancel();
-        {
-            std::lock_guard guard(shared.lock);
-            shared.more.notify_all();
-        }
         pool.join();
         throw;
     }
     {
-        std::lock_guard guard(shared.lock);
-        shared.more.notify_all();
+        std::lock_guard guard(lock_);
+        more_.notify_all();
     }
     pool.join();
     if (failed != jobs)
@@ -145,14 +149,15 @@ void TIconBatch::Walk(TShared& shared)
 {
     // Readers wait for the walk's end, whatever ends it.
     struct TEnd {
+        TIconBatch& batch;
         TShared& shared;
         ~TEnd()
         {
-            std::lock_guard guard(shared.lock);
+            std::lock_guard guard(batch.lock_);
             shared.walkDone = true;
-            shared.more.notify_all();
+            batch.more_.notify_all();
         }
-    } end{shared};
+    } end{*this, shared};
     const TIconIO io = Importers();
     TFolderWalkHooks hooks;
     hooks.Stopped = [this] { return cancel_.load(); };
@@ -161,17 +166,17 @@ void TIconBatch::Walk(TShared& shared)
         ++shared.files;
         if (!TakenFromFolders(io, file))
             return;
-        std::lock_guard guard(shared.lock);
+        std::lock_guard guard(lock_);
         auto& slot = shared.slots.emplace_back(std::make_unique<TSlot>());
         slot->File = file;
         slot->Counts.Directories = shared.directories;
         slot->Counts.Files = shared.files;
-        shared.more.notify_one();
+        more_.notify_one();
     };
     WalkFolder(folder_, includeSubfolders_, hooks, passOver_);
 }
 
-void TIconBatch::Read(TShared& shared)
+void TIconBatch::Read(TShared& shared, std::size_t maxAhead)
 {
     TIconIO io = Importers();
     auto readFile = [&](TSlot& slot) {
@@ -206,12 +211,12 @@ void TIconBatch::Read(TShared& shared)
         }
     };
     try {
-        std::unique_lock guard(shared.lock);
+        std::unique_lock guard(lock_);
         for (;;) {
             auto unread = [&] { return shared.handedOver + shared.slots.size() - shared.nextToRead; };
-            shared.more.wait(guard, [&] {
+            more_.wait(guard, [&] {
                 return cancel_ || (shared.walkDone && unread() == 0) ||
-                       (unread() > 0 && shared.nextToRead - shared.handedOver < kMaxAhead);
+                       (unread() > 0 && shared.nextToRead - shared.handedOver < maxAhead);
             });
             if (cancel_ || unread() == 0)
                 return;
@@ -220,14 +225,11 @@ void TIconBatch::Read(TShared& shared)
             readFile(slot);
             guard.lock();
             slot.read = true;
-            shared.read.notify_all();
+            read_.notify_all();
         }
     } catch (...) {
         // The other readers and the hand-over end too.
         RequestCancel();
-        std::lock_guard guard(shared.lock);
-        shared.more.notify_all();
-        shared.read.notify_all();
         throw;
     }
 }

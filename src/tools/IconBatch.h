@@ -8,8 +8,10 @@
 #include "icon/QVIconList.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -53,13 +55,13 @@ public:
     // (out of memory, or delivered throws); the files handed over before stay so.
     TIconBatchCounts Run(const std::function<void(TIconBatchStep& step)>& delivered);
     // Ends the job after the files being read; from any thread, also before Run.
-    void RequestCancel() { cancel_ = true; }
+    void RequestCancel();
     bool CancelRequested() const { return cancel_; }
 
 private:
     struct TShared;
     void Walk(TShared& shared);
-    void Read(TShared& shared);
+    void Read(TShared& shared, std::size_t maxAhead);
 
     int mode_;
     std::filesystem::path folder_;
@@ -68,6 +70,11 @@ private:
     std::vector<std::filesystem::path> passOver_;
     TIconFilter filter_;
     std::atomic<bool> cancel_{false};
+    // Guards what the walker, the readers and the hand-over share; here so that a
+    // cancel wakes them at once.
+    std::mutex lock_;
+    std::condition_variable more_; // readers: a file to read, or the end
+    std::condition_variable read_; // hand-over: a file read, or the end
 };
 
 // The progress window's caption: "Extract icons" (modes 0 and 1) or "Search icons".

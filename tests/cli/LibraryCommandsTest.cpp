@@ -1,6 +1,7 @@
 #include "cli/VxiconRun.h"
 
 #include "TestSupport.h"
+#include "common/Text.h"
 #include "library/PeFixture.h"
 
 #include <gtest/gtest.h>
@@ -105,4 +106,49 @@ TEST(VxiconLibraries, ExtractFromFoldersWalksThemInOrderWithoutPicturesOrItsOwnO
                                            second + "\t0\tShell 001\t16x16x4\n" + second +
                                            "\t1\tShell 002\t32x32x8\n");
     EXPECT_TRUE(std::filesystem::exists(tree / "out/Globe.icl"));
+}
+
+// Run from the root with the default output folder: the root is walked although it is
+// the output folder, and what this run writes there is not read back by a later root.
+TEST(VxiconLibraries, ExtractFromTheOutputFolderWalksItWithoutReadingItsOwnFiles)
+{
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Out;
+    };
+    const std::vector<TCase> cases{
+        {{"extract", "-r", "."}, "./Globe.ico: 1 icons\n./sub/Arrow.ico: 1 icons\nExtract icons finished, find 2 icons\n"},
+        {{"extract", "-r", "sub", "."},
+         "sub/Arrow.ico: 1 icons\n./Globe.ico: 1 icons\n./sub/Arrow.ico: 1 icons\nExtract icons finished, find 3 icons\n"},
+    };
+    for (const TCase& test : cases) {
+        TTempDir dir;
+        WriteFileBytes(dir / "Globe.ico", MakeIconFile({MakeBmpPage(16, 16, 4)}));
+        std::filesystem::create_directories(dir / "sub");
+        WriteFileBytes(dir / "sub/Arrow.ico", MakeIconFile({MakeBmpPage(32, 32, 8)}));
+        const std::filesystem::path was = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Path());
+        TVxiconResult extracted = Vxicon(test.Arguments);
+        std::filesystem::current_path(was);
+        EXPECT_EQ(extracted.Status, 0) << extracted.Err;
+        EXPECT_EQ(extracted.Out, test.Out);
+        EXPECT_EQ(ListOf({(dir / "Arrow.ico").string()}), (dir / "Arrow.ico").string() + "\t0\tArrow\t32x32x8\n");
+    }
+}
+
+// A second library of a long name finds no free name: the run ends with the reason.
+TEST(VxiconLibraries, ExtractFromFoldersThatFailsEndsWithTheReason)
+{
+    TTempDir dir;
+    const std::string stem(251, 'L');
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directories(dir / folder);
+        WriteFileBytes(dir / folder / (stem + ".ico"), MakeIconFile({MakeBmpPage(16, 16, 4)}));
+    }
+    const std::filesystem::path out = dir / "out";
+    TVxiconResult extracted = Vxicon({"extract", "-r", "-f", "icl", "-o", out.string(), dir.Path().string()});
+    EXPECT_EQ(extracted.Status, 1);
+    // The text is cut as every failure's text is.
+    EXPECT_EQ(extracted.Err, "vxicon: " + CutText((out / (stem + "_1.icl")).string() + ": File name too long") + "\n");
+    EXPECT_TRUE(std::filesystem::exists(out / (stem + ".icl")));
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 
@@ -175,6 +176,47 @@ TEST(IconBatch, WalksFollowNoLinkBackAndPassOverWhatTheyCannotRead)
 
     TIconBatch missing(dir / "missing", true);
     EXPECT_EQ(TRun(missing).counts, (TIconBatchCounts{}));
+}
+
+// While the first file is handed over, the readers may go only a few files each
+// ahead: the files removed then are found missing, not held in memory already.
+TEST(IconBatch, ReadersStayAFewFilesAhead)
+{
+    TTempDir dir;
+    const std::size_t ahead = std::max<std::size_t>(8, 4 * std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<fs::path> files;
+    for (std::size_t i = 0; i < ahead + 64; ++i) {
+        files.push_back(dir / ("i" + std::to_string(1000 + i) + ".ico"));
+        WriteIcon(files.back());
+    }
+    TIconBatch batch(files);
+    std::size_t readAhead = 0;
+    batch.Run([&](TIconBatchStep& step) {
+        if (step.File == files.front()) {
+            // Time for the readers to go as far as they may; the bound holds however long.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            for (std::size_t i = 1; i < files.size(); ++i)
+                fs::remove(files[i]);
+        } else if (step.Icons.Count() > 0) {
+            ++readAhead;
+        }
+    });
+    EXPECT_GT(readAhead, 0u);
+    EXPECT_LE(readAhead, ahead);
+}
+
+TEST(IconBatch, WalksFollowNoLinkOutOfTheTree)
+{
+    TTempDir dir;
+    WriteIcon(dir / "outside/far.ico");
+    WriteIcon(dir / "tree/x/a.ico");
+    fs::create_directory_symlink(dir / "outside", dir / "tree/away");
+    fs::create_directory_symlink("../..", dir / "tree/x/top");
+    fs::create_directory_symlink("x", dir / "tree/y");
+    TIconBatch batch(dir / "tree", true);
+    TRun run(batch);
+    EXPECT_EQ(IconNames(run.icons), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(run.counts, (TIconBatchCounts{2, 1, 1}));
 }
 
 TEST(IconBatch, AFolderThatCannotBeReadCountsAndAddsNothing)

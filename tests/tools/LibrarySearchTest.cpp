@@ -123,14 +123,14 @@ TEST(LibrarySearch, ReadsEveryFolderOnceWhateverLinksLeadToIt)
     fs::create_directory_symlink("..", root / "x/up");     // a loop back to the top
     fs::create_directory_symlink(".", root / "x/self");    // a loop onto itself
     fs::create_directory_symlink(root / "x", root / "y");  // into a folder read before
-    fs::create_directory_symlink(outside.Path(), root / "z"); // into a folder not read yet
+    fs::create_directory_symlink(outside.Path(), root / "z"); // out of the tree: passed over
     fs::create_symlink(root / "gone", root / "dead.icl");  // leads nowhere
     TFakeTree tree;
     TLibrarySearchCounts counts = tree.Search(root.string());
-    EXPECT_EQ(tree.AddedFiles(), (std::vector<fs::path>{root / "x/lib.icl", root / "z/out.icl"}));
-    EXPECT_EQ(tree.folders, (std::vector<fs::path>{root / "", root / "x/", root / "z/"}));
-    EXPECT_EQ(counts.Folders, 3);
-    EXPECT_EQ(counts.Files, 2);
+    EXPECT_EQ(tree.AddedFiles(), (std::vector<fs::path>{root / "x/lib.icl"}));
+    EXPECT_EQ(tree.folders, (std::vector<fs::path>{root / "", root / "x/"}));
+    EXPECT_EQ(counts.Folders, 2);
+    EXPECT_EQ(counts.Files, 1);
 }
 
 TEST(LibrarySearch, PassesOverFoldersItCannotRead)

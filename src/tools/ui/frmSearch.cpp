@@ -58,6 +58,10 @@ TfrmSearch::TfrmSearch(std::unique_ptr<TIconBatch> batch, TQVIconList& target, Q
             QDialog::reject();
         }
     });
+    closeTimer = new QTimer(this);
+    closeTimer->setSingleShot(true);
+    closeTimer->setInterval(kCloseDelayMs);
+    connect(closeTimer, &QTimer::timeout, this, &QDialog::accept);
 }
 
 TfrmSearch::~TfrmSearch()
@@ -145,7 +149,7 @@ void TfrmSearch::Finished()
     if (closeWhenDone_)
         QDialog::reject();
     else if (batch_->Mode() == TIconBatch::kImportFiles)
-        QTimer::singleShot(500, this, &QDialog::accept);
+        closeTimer->start();
 }
 
 void TfrmSearch::reject()

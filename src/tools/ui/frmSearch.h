@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QThread;
 
 class TfrmSearch : public QDialog {
@@ -29,6 +30,9 @@ public:
     QLabel* lbIcons;
     QLabel* imgIcon; // the last icon found, 32 x 32
     QPushButton* btnCancel; // "&Cancel" while busy, "&Close" after
+    // Mode 1 closes the window this long after the job has ended.
+    static constexpr int kCloseDelayMs = 500;
+    QTimer* closeTimer;
 
     bool Busy() const { return worker_ != nullptr; }
     int IconsAppended() const { return shown_.Icons; }

@@ -1522,7 +1522,7 @@ TEST(MainWindow, CtrlFSearchesTheTreesLibrariesIntoANewUntitledLibrary)
         pane->btnSearch->click();
         // The search comes through the window's queue.
         QTest::qWait(200);
-        QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000));
     };
     search(QMessageBox::Cancel);
     const QString question = "Icon library [Untitled] has changed. Do you want to save the changes?";

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -84,13 +84,13 @@ TEST(ProgressWindow, AListOfFilesClosesItselfHalfASecondAfterTheLast)
     TfrmSearch window(std::make_unique<TIconBatch>(std::vector<fs::path>{dir / "a.ico", dir / "b.png"}), target);
     window.show();
     ASSERT_TRUE(WaitUntilDone(window));
-    QElapsedTimer sinceDone;
-    sinceDone.start();
-    EXPECT_TRUE(window.isVisible());
+    // The close waits on a single-shot timer armed when the job ended.
+    EXPECT_TRUE(window.closeTimer->isActive());
+    EXPECT_TRUE(window.closeTimer->isSingleShot());
+    EXPECT_EQ(window.closeTimer->interval(), TfrmSearch::kCloseDelayMs);
     EXPECT_EQ(window.lbPath->text(), "Extract icons finished, find 2 icons");
     EXPECT_EQ(IconNames(target), (std::vector<std::string>{"a", "b"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000));
-    EXPECT_GE(sinceDone.elapsed(), 450);
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 
