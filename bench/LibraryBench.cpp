@@ -27,7 +27,8 @@ std::filesystem::path LibraryPath()
     return std::filesystem::temp_directory_path() / ("vexilon-bench-" + std::to_string(getpid()) + ".icl");
 }
 
-void BM_LoadIcl(benchmark::State& state)
+// A library of state.range(0) icons on disk, for the benchmarks that read one.
+std::filesystem::path SavedLibrary(benchmark::State& state)
 {
     TQVIconList source;
     Fill(source, int(state.range(0)));
@@ -35,6 +36,13 @@ void BM_LoadIcl(benchmark::State& state)
     TQVIcl library;
     if (!library.SaveToFile(path, source))
         state.SkipWithError(library.LastError.c_str());
+    return path;
+}
+
+void BM_LoadIcl(benchmark::State& state)
+{
+    std::filesystem::path path = SavedLibrary(state);
+    TQVIcl library;
     for (auto _ : state) {
         TQVIconList list;
         int count = 0;
@@ -49,12 +57,7 @@ BENCHMARK(BM_LoadIcl)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The icon count a row of the Folders tab shows, for the same library as BM_LoadIcl.
 void BM_CountIclIcons(benchmark::State& state)
 {
-    TQVIconList source;
-    Fill(source, int(state.range(0)));
-    std::filesystem::path path = LibraryPath();
-    TQVIcl library;
-    if (!library.SaveToFile(path, source))
-        state.SkipWithError(library.LastError.c_str());
+    std::filesystem::path path = SavedLibrary(state);
     for (auto _ : state)
         if (CountFileIconGroups(path) != state.range(0))
             state.SkipWithError("wrong count");
