@@ -144,6 +144,8 @@ TEST(FolderDialog, KeepsTenFoldersAndTheCheckBox)
         EXPECT_EQ(dialog.combFolder->itemText(0), "/chosen");
         EXPECT_EQ(dialog.combFolder->itemText(9), "/folder9");
         EXPECT_EQ(dialog.combFolder->currentText(), "/chosen");
+        dialog.show();
+        SaveShot(dialog, "folder-dialog.png");
         // A folder typed in is searched but not kept.
         dialog.combFolder->setEditText("  ");
         EXPECT_FALSE(dialog.btnSearch->isEnabled());
