@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
     libpng-dev libdeflate-dev libimagequant-dev libmagick++-6.q16-dev libemf2svg-dev imagemagick
-    libgtest-dev libbenchmark-dev icoutils
+    libgtest-dev libbenchmark-dev icoutils ncompress
     gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qtkeychain-qt6-dev xvfb xauth dbus-daemon
 )

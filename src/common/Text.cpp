@@ -52,17 +52,17 @@ void AppendUtf8(std::string& out, char32_t code)
 }
 }
 
-std::string NameFromFileBytes(std::string_view bytes)
+std::string NameFromFileBytes(std::string_view bytes, std::size_t maxBytes)
 {
     bytes = bytes.substr(0, bytes.find('\0'));
     if (IsValidUtf8(bytes))
-        return CutText(bytes);
+        return CutText(bytes, maxBytes);
     std::string text;
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
         AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : byte);
     }
-    return CutText(text);
+    return CutText(text, maxBytes);
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b)

@@ -6,8 +6,8 @@
 std::string CutText(std::string_view text, std::size_t maxBytes = 255);
 
 // A name read from a file: the bytes up to the first zero byte, taken as UTF-8 when
-// they are valid UTF-8 and as Windows-1252 otherwise, cut to 255 bytes.
-std::string NameFromFileBytes(std::string_view bytes);
+// they are valid UTF-8 and as Windows-1252 otherwise, cut to maxBytes bytes.
+std::string NameFromFileBytes(std::string_view bytes, std::size_t maxBytes = 255);
 
 // Equal but for the letter case of ASCII letters: extensions, keys, icon names.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
