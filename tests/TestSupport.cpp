@@ -194,6 +194,16 @@ std::vector<std::string> IconNames(const TQVIconList& list)
     return names;
 }
 
+std::vector<TBytes> PagesOf(const TQVIconList& list)
+{
+    std::vector<TBytes> pages;
+    for (int i = 0; i < list.Count(); ++i)
+        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
+            pages.emplace_back(list.Items(i)->ImageBits(page),
+                               list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
+    return pages;
+}
+
 TBytes ReadFileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,8 @@ class TQVIconList;
 
 // The names of the list's icons, in order.
 std::vector<std::string> IconNames(const TQVIconList& list);
+// The bytes of every page of every icon of the list, in order.
+std::vector<TBytes> PagesOf(const TQVIconList& list);
 
 // A BMP page image of width x height at bitCount bits. Pixel (x, y), counted from
 // the top-left, holds palette index or colour value (x + 2y + seed); the AND mask

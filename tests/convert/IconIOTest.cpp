@@ -40,17 +40,6 @@ TBytes MakeAnimatedCursor(const std::vector<TBytes>& frames)
     return file;
 }
 
-// The bytes of every page of every icon, in order.
-std::vector<TBytes> PagesOf(const TQVIconList& list)
-{
-    std::vector<TBytes> pages;
-    for (int i = 0; i < list.Count(); ++i)
-        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
-            pages.emplace_back(list.Items(i)->ImageBits(page),
-                               list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
-    return pages;
-}
-
 class IconIOTest : public ::testing::Test {
 protected:
     void SetUp() override { io.Initialize(dir / "VexilonPro.ini"); }

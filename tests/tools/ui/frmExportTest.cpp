@@ -101,12 +101,7 @@ std::vector<TBytes> PagesOfFile(const fs::path& file)
     TQVIconList list;
     int count = 0;
     EXPECT_TRUE(io.ImportFile(list, file, count)) << io.LastError;
-    std::vector<TBytes> pages;
-    for (int i = 0; i < list.Count(); ++i)
-        for (int page = 0; page < list.Items(i)->ImageCount(); ++page)
-            pages.emplace_back(list.Items(i)->ImageBits(page),
-                               list.Items(i)->ImageBits(page) + list.Items(i)->ImageSize(page));
-    return pages;
+    return PagesOf(list);
 }
 
 TBytes PageOf(const TQVIcon& icon) { return TBytes(icon.ImageBits(0), icon.ImageBits(0) + icon.ImageSize(0)); }
