@@ -10,7 +10,8 @@ PACKAGES=(
     libpng-dev libdeflate-dev libimagequant-dev libmagick++-6.q16-dev libemf2svg-dev imagemagick
     libgtest-dev libbenchmark-dev icoutils ncompress
     gcc-mingw-w64-i686-win32 gcc-mingw-w64-x86-64-win32
-    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qtkeychain-qt6-dev xvfb xauth dbus-daemon
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev libgl-dev libxcb1-dev qtkeychain-qt6-dev
+    libcurl4-openssl-dev libzip-dev libsqlite3-dev microsocks xvfb xauth dbus-daemon
 )
 
 install_packages() {
