@@ -111,6 +111,19 @@ TEST(WebImageImport, EveryListedPictureBecomesAnIconOfItsPixels)
     }
 }
 
+TEST(WebImageImport, ALargePictureKeepsItsShape)
+{
+    TWebPictures pictures;
+    ApplyWebImageFilter(pictures.list, 0, 2); // Medium: banner.gif, 200 x 60
+    TQVIconList target;
+    std::string error;
+    ASSERT_EQ(CreateIconsFromImages(pictures.list, target, error), 1);
+    const TIconPage& page = target.Items(0)->Resource().Pages.at(0);
+    EXPECT_EQ(std::pair(page.Width, page.Height), std::pair(128, 38));
+    TBitmap drawn = FirstPage(*target.Items(0));
+    EXPECT_EQ(drawn.Pixel(64, 19), kBlue);
+}
+
 TEST(WebImageImport, PicturesThatDoNotReadAreSkipped)
 {
     TTempDir dir;
