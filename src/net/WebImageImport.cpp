@@ -31,16 +31,6 @@ void ApplyWebImageFilter(TQVImageFileList& images, int typeIndex, int sizeIndex)
     images.SetFilter(typeIndex > 0 || sizeIndex > 0, type, size.Minimum, size.Maximum);
 }
 
-void DeleteSelectedImages(TQVImageFileList& images)
-{
-    std::vector<std::filesystem::path> selected;
-    for (int i = 0; i < images.Count(); ++i)
-        if (images.GetSelected(i))
-            selected.push_back(images.ItemOf(i).FileName);
-    for (const std::filesystem::path& file : selected)
-        images.Remove(file);
-}
-
 int CreateIconsFromImages(const TQVImageFileList& images, TQVIconList& target, std::string& error)
 {
     int created = 0;

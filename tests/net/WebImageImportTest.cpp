@@ -73,7 +73,7 @@ TEST(WebImageImport, DeleteRemovesOnlyTheSelectedListedPictures)
     pictures.list.SetSelected(0, true); // logo.gif
     pictures.list.SetSelected(1, true); // button.png, hidden by the filter below
     ApplyWebImageFilter(pictures.list, 2, 0);
-    DeleteSelectedImages(pictures.list);
+    pictures.list.RemoveSelected();
     EXPECT_EQ(ListedCaptions(pictures.list), std::vector<std::string>{"banner.gif"});
     ApplyWebImageFilter(pictures.list, 0, 0);
     EXPECT_EQ(ListedCaptions(pictures.list),
