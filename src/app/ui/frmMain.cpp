@@ -15,6 +15,7 @@
 #include "editor/ui/frmShellEdit.h"
 #include "editor/ui/frmShellEditWait.h"
 #include "icon/FormatText.h"
+#include "net/ui/frmImpWebPage.h"
 #include "organise/FileAssign.h"
 #include "organise/ui/SendToThread.h"
 #include "organise/ui/frmLibProp.h"
@@ -625,11 +626,24 @@ void TfrmMain::ExtractIconsFromFolder()
     TQVIconList& library = commands_->Library;
     int before = library.Count();
     ::ExtractFromFolder(this, library, folder, includeSubfolders);
+    ShowAddedIcons(before);
+}
+
+void TfrmMain::ShowAddedIcons(int before)
+{
     if (TIconCommands::SelectAdded(commands_->Items, before) > 0) {
         RefreshView(true, false);
         grid_->ScrollTo(1);
         SelectionChanged();
     }
+}
+
+bool TfrmMain::ImportWebImages(const std::vector<std::filesystem::path>& files, bool& closeAfterExtract)
+{
+    int before = commands_->Library.Count();
+    bool extracted = CreateIconsFromWebImages(this, config_, files, commands_->Library, closeAfterExtract);
+    ShowAddedIcons(before);
+    return extracted;
 }
 
 int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files)

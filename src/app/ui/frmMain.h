@@ -69,6 +69,10 @@ public:
     void ExtractIconsFromFolder();
     // One icon of a picture, or the files the convert dialog hands over, into the library.
     void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
+    // "Extract icons" of the web page browser: the dialog over the page's pictures, whose
+    // icons are appended to the library and selected. True when the dialog ended with
+    // OK; closeAfterExtract then tells whether the browser closes.
+    bool ImportWebImages(const std::vector<std::filesystem::path>& files, bool& closeAfterExtract);
     // Hands the first selected icon to the outside editor the command runs, waits for
     // it and takes back the icon it saved.
     void ShellEditWith(const std::string& command);
@@ -98,6 +102,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Selects the library's icons from before on, alone, and shows them at the end.
+    void ShowAddedIcons(int before);
     void CreateActions();
     void CreateMenus();
     void CreateLayout();

@@ -128,7 +128,7 @@ void TfrmImpWebPage::Delete()
 {
     if (images_.SelectedCount() == 0)
         return;
-    DeleteSelectedImages(images_);
+    images_.RemoveSelected();
     ApplyFilter();
 }
 
