@@ -23,14 +23,11 @@ struct TTransfer {
     bool writeFailed = false;
     std::string statusLine;
     const THttpClient::TProgress* progress = nullptr;
-    const std::atomic<bool>* cancelled = nullptr;
 };
 
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* transfer = static_cast<TTransfer*>(user);
-    if (*transfer->cancelled)
-        return 0;
     std::size_t bytes = size * count;
     if (std::fwrite(data, 1, bytes, transfer->file) != bytes) {
         transfer->writeFailed = true;
@@ -53,8 +50,6 @@ std::size_t ReadHeader(char* data, std::size_t size, std::size_t count, void* us
 int ReportProgress(void* user, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t)
 {
     auto* transfer = static_cast<TTransfer*>(user);
-    if (*transfer->cancelled)
-        return 1;
     if (*transfer->progress)
         (*transfer->progress)(received, expected);
     return 0;
@@ -105,7 +100,7 @@ bool THttpClient::Get(const std::string& url, const std::filesystem::path& targe
         LastError = "Cannot create file \"" + target.string() + "\".";
         return false;
     }
-    TTransfer transfer{file.get(), false, {}, &OnProgress, &cancelled_};
+    TTransfer transfer{file.get(), false, {}, &OnProgress};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* e = easy.get();
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());

@@ -147,6 +147,21 @@ TEST(WebIndexFiles, PackagesSortAscendingAndEqualOnesKeepFileOrder)
     };
     for (const auto& [key, names] : cases)
         EXPECT_EQ(NamesInOrder(packages, key), names) << int(key);
+
+    // Enough equal items that an unstable sort would mix them.
+    std::string many;
+    std::vector<std::string> inFileOrder;
+    for (int i = 0; i < 100; ++i) {
+        inFileOrder.push_back("p" + std::to_string(i));
+        many += record(inFileOrder.back().c_str(), 1 + i % 2, 5, 10, "d");
+    }
+    ASSERT_TRUE(packages.LoadFromText(many));
+    std::vector<std::string> odd, even;
+    for (int i = 0; i < 100; ++i)
+        (i % 2 ? even : odd).push_back(inFileOrder[i]);
+    odd.insert(odd.end(), even.begin(), even.end());
+    EXPECT_EQ(NamesInOrder(packages, TSplSort::Libraries), odd);
+    EXPECT_EQ(NamesInOrder(packages, TSplSort::Icons), inFileOrder);
 }
 
 TEST(WebIndexFiles, SitesSortByEachColumn)
