@@ -64,8 +64,9 @@ TEST(HttpClient, RedirectsAreFollowedFiveTimesToHttpOnlyAndFailuresKeepNoFile)
         EXPECT_EQ(client.Get(server.Url(c.path), dir / "out"), c.succeeds) << c.name;
         EXPECT_NE(client.LastError.find(c.error), std::string::npos) << c.name << ": " << client.LastError;
         EXPECT_EQ(fs::exists(dir / "out"), c.succeeds) << c.name;
-        if (c.succeeds)
+        if (c.succeeds) {
             EXPECT_EQ(ReadFileText(dir / "out"), "arrived");
+        }
     }
 }
 
@@ -118,10 +119,11 @@ TEST(HttpClient, ThroughSocks5ProxyWithAndWithoutPassword)
         std::size_t before = server.Requests().size();
         EXPECT_EQ(client.Get(server.Url("/file"), dir / "out"), c.succeeds) << c.user << "/" << c.password;
         EXPECT_EQ(server.Requests().size(), before + (c.succeeds ? 1 : 0));
-        if (c.succeeds)
+        if (c.succeeds) {
             EXPECT_EQ(ReadFileText(dir / "out"), "via proxy");
-        else
+        } else {
             EXPECT_FALSE(client.LastError.empty());
+        }
     }
 }
 }

@@ -20,6 +20,18 @@
 extern char** environ;
 
 namespace {
+const char* const kPackages = "; packages\n"
+                              "| Office | %URL%/office.spl | ref | 2 | 3 | 40 | 4096 | 1 | 2024-05-01 | office.png\n"
+                              "| Arrows | %URL%/arrows.spl | ref | 1 | 1 | 12 | 1024 | 2 | 2023-01-01 | arrows.png\n"
+                              "| Broken | %URL%/broken.spl | ref | 1 | 0 | 12 | 1024 | 3 | 2023-01-01 | none.png\n";
+
+std::string Replaced(std::string text, const std::string& url)
+{
+    for (std::size_t at; (at = text.find("%URL%")) != std::string::npos;)
+        text.replace(at, 5, url);
+    return text;
+}
+
 sockaddr_in Loopback(int port)
 {
     sockaddr_in address{};
@@ -259,4 +271,13 @@ std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entr
     zip_source_close(memory);
     zip_source_free(memory);
     return bytes;
+}
+
+TLocalIndexServer::TLocalIndexServer()
+{
+    Serve("/srv/sp2.zip", {200, MakeZip({{"site.sp", "| Local | " + Url("/srv") + " | Mirror | " + Url("/m/")},
+                                         {"spl.sp2", Replaced(kPackages, Url(""))},
+                                         {"iconweb.sp", "| Icons site | http://icons.test/ | nice | me | A"}})});
+    TBytes png = MakePngPage(16, 8);
+    Serve("/srv/sp2img.zip", {200, MakeZip({{"office.png", std::string(png.begin(), png.end())}})});
 }

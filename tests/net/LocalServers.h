@@ -13,11 +13,15 @@
 #include <vector>
 
 struct TReply {
-    int Status = 200;
+    TReply(int status = 200, std::string body = {}, std::string location = {}, bool holdHalfway = false)
+        : Status(status), Body(std::move(body)), Location(std::move(location)), HoldHalfway(holdHalfway)
+    {
+    }
+    int Status;
     std::string Body;
     std::string Location; // for a redirect
     // Sends the headers and the first half of the body, then waits for Release().
-    bool HoldHalfway = false;
+    bool HoldHalfway;
 };
 
 struct TRequestSeen {
@@ -55,6 +59,13 @@ private:
     std::vector<TRequestSeen> requests_;
     bool holding_ = false, released_ = false, stopping_ = false;
     std::thread thread_;
+};
+
+// An index server below "/srv/": the index archive lists two servers, one web site and
+// the packages Office and Arrows at "/office.spl" and "/arrows.spl" (a third breaks a
+// rule); the preview archive holds Office's 16 x 8 picture only.
+struct TLocalIndexServer : TLocalHttpServer {
+    TLocalIndexServer();
 };
 
 // A port on 127.0.0.1 that was free a moment ago.

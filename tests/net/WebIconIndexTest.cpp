@@ -11,29 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-const char* const kPackages = "; packages\n"
-                              "| Office | %URL%/office.spl | ref | 2 | 3 | 40 | 4096 | 1 | 2024-05-01 | office.png\n"
-                              "| Arrows | %URL%/arrows.spl | ref | 1 | 1 | 12 | 1024 | 2 | 2023-01-01 | arrows.png\n"
-                              "| Broken | %URL%/broken.spl | ref | 1 | 0 | 12 | 1024 | 3 | 2023-01-01 | none.png\n";
-
-std::string Replaced(std::string text, const std::string& url)
-{
-    for (std::size_t at; (at = text.find("%URL%")) != std::string::npos;)
-        text.replace(at, 5, url);
-    return text;
-}
-
-struct TIndexServer : TLocalHttpServer {
-    TIndexServer()
-    {
-        Serve("/srv/sp2.zip", {200, MakeZip({{"site.sp", "| Local | " + Url("/srv") + " | Mirror | " + Url("/m/")},
-                                             {"spl.sp2", Replaced(kPackages, Url(""))},
-                                             {"iconweb.sp", "| Icons site | http://icons.test/ | nice | me | A"}})});
-        TBytes png = MakePngPage(16, 8);
-        Serve("/srv/sp2img.zip", {200, MakeZip({{"office.png", std::string(png.begin(), png.end())}})});
-    }
-};
-
 TDownload Downloader(THttpClient& client)
 {
     return [&client](const std::string& url, const fs::path& file) { return client.Get(url, file); };
@@ -49,7 +26,7 @@ std::vector<std::string> PackageNames(const TWebIconIndex& index)
 
 TEST(WebIconIndex, RefreshFetchesTheSameArchiveWithOrWithoutTheSlash)
 {
-    TIndexServer server;
+    TLocalIndexServer server;
     for (const char* suffix : {"/srv", "/srv/"}) {
         TTempDir home;
         TScopedTmpDir temporary;
@@ -78,7 +55,7 @@ TEST(WebIconIndex, PreviewsLoadWhenAskedAndTheirArchiveIsThere)
         bool officePicture;
     } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
     for (const TCase& c : cases) {
-        TIndexServer server;
+        TLocalIndexServer server;
         if (!c.archiveThere)
             server.Serve("/srv/sp2img.zip", {404, ""});
         TTempDir home;
@@ -87,15 +64,16 @@ TEST(WebIconIndex, PreviewsLoadWhenAskedAndTheirArchiveIsThere)
         ASSERT_TRUE(index.Refresh(server.Url("/srv"), c.asked, Downloader(client))) << index.LastError;
         ASSERT_EQ(index.Packages.Items.size(), 2u);
         EXPECT_EQ(index.Packages.Items[0].Preview != nullptr, c.officePicture);
-        if (c.officePicture)
+        if (c.officePicture) {
             EXPECT_EQ(index.Packages.Items[0].Preview->Width(), 16);
+        }
         EXPECT_EQ(index.Packages.Items[1].Preview, nullptr) << "its picture is not in the archive";
     }
 }
 
 TEST(WebIconIndex, AFailedRefreshKeepsTheLists)
 {
-    TIndexServer server;
+    TLocalIndexServer server;
     TTempDir home;
     TWebIconIndex index{TProgramHome(home.Path())};
     THttpClient client;
@@ -116,7 +94,7 @@ TEST(WebIconIndex, RefreshThroughTheSocks5Proxy)
 {
     if (!TSocksProxy::Available())
         GTEST_SKIP() << "microsocks is not installed: the SOCKS 5 path is not tested";
-    TIndexServer server;
+    TLocalIndexServer server;
     TSocksProxy proxy("user", "word");
     TTempDir home;
     TWebIconIndex index{TProgramHome(home.Path())};
@@ -129,7 +107,7 @@ TEST(WebIconIndex, RefreshThroughTheSocks5Proxy)
 
 TEST(WebIconIndex, DownloadAndImportStopsAtTheFirstFailedDownload)
 {
-    TIndexServer server;
+    TLocalIndexServer server;
     server.Serve("/office.spl", {200, "office package"});
     TTempDir home;
     TScopedTmpDir temporary;
