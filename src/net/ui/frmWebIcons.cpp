@@ -170,6 +170,7 @@ TfrmWebIcons::TfrmWebIcons(TConfig& config, TProgramHome home, TSecretStore& sec
         auto* tool = new QToolButton;
         tool->setDefaultAction(actions_[action]);
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setVisible(actions_[action]->isVisible()); // outside a tool bar it would show anyway
         return tool;
     };
 

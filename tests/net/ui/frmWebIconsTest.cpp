@@ -116,6 +116,8 @@ TEST(WebIcons, RefreshFillsBothListsFromTheLocalServer)
 
     // Office shows its preview, Arrows the default picture: the rows' left parts differ
     // where the default picture has its first coloured square.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents(); // the list lays its rows out late
     QImage shown = window->listbLib->viewport()->grab().toImage();
     int rowHeight = window->listbLib->visualItemRect(window->listbLib->item(0)).height();
     EXPECT_EQ(rowHeight, 48);
@@ -297,6 +299,7 @@ TEST(WebIcons, CtrlDOpensTheWindowFromTheMainWindow)
     TConfig config(programHome.SettingsFile());
     TfrmMain window(config, programHome);
     window.show();
+    window.UpdateIdle();
     QString caption;
     WhenModal<TfrmWebIcons>([&](TfrmWebIcons& dialog) {
         caption = dialog.combSite->itemText(0);
