@@ -148,6 +148,24 @@ QComboBox* MakeSortBox(const QStringList& entries)
     return box;
 }
 
+// A page: its title bar, its list, and below them its buttons and "Sort by" choice.
+QWidget* MakePage(QLabel* title, QListWidget* list, std::initializer_list<QToolButton*> buttons, QComboBox* sort)
+{
+    auto* row = new QHBoxLayout;
+    for (QToolButton* button : buttons)
+        row->addWidget(button);
+    row->addStretch();
+    row->addWidget(new QLabel("Sort by"));
+    row->addWidget(sort);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    layout->addWidget(list, 1);
+    layout->addLayout(row);
+    return page;
+}
+
 QLabel* MakeTitle()
 {
     auto* title = new QLabel;
@@ -189,18 +207,8 @@ TfrmWebIcons::TfrmWebIcons(TConfig& config, TProgramHome home, TSecretStore& sec
     lbLibTitle = MakeTitle();
     listbLib = MakeList(new TPackageDelegate(*this));
     combSort = MakeSortBox({"Name", "Libraries", "Icons", "File size", "Date"});
-    auto* libButtons = new QHBoxLayout;
-    for (const char* name : {"atDownload", "atURL", "atFlashGet", "atNetAnts"})
-        libButtons->addWidget(button(name));
-    libButtons->addStretch();
-    libButtons->addWidget(new QLabel("Sort by"));
-    libButtons->addWidget(combSort);
-    auto* libPage = new QWidget;
-    auto* libLayout = new QVBoxLayout(libPage);
-    libLayout->setContentsMargins(0, 0, 0, 0);
-    libLayout->addWidget(lbLibTitle);
-    libLayout->addWidget(listbLib, 1);
-    libLayout->addLayout(libButtons);
+    QWidget* libPage = MakePage(lbLibTitle, listbLib, {button("atDownload"), button("atURL"), button("atFlashGet"),
+                                                         button("atNetAnts")}, combSort);
 
     lbSiteTitle = MakeTitle();
     listbSite = MakeList(new TSiteDelegate(*this));
@@ -209,18 +217,7 @@ TfrmWebIcons::TfrmWebIcons(TConfig& config, TProgramHome home, TSecretStore& sec
     listbSite->setResizeMode(QListView::Adjust);
     listbSite->viewport()->setCursor(Qt::PointingHandCursor);
     combWebSort = MakeSortBox({"Name", "URL", "Description", "Grade", "Publisher"});
-    auto* siteButtons = new QHBoxLayout;
-    for (const char* name : {"atOpen", "atURL"})
-        siteButtons->addWidget(button(name));
-    siteButtons->addStretch();
-    siteButtons->addWidget(new QLabel("Sort by"));
-    siteButtons->addWidget(combWebSort);
-    auto* sitePage = new QWidget;
-    auto* siteLayout = new QVBoxLayout(sitePage);
-    siteLayout->setContentsMargins(0, 0, 0, 0);
-    siteLayout->addWidget(lbSiteTitle);
-    siteLayout->addWidget(listbSite, 1);
-    siteLayout->addLayout(siteButtons);
+    QWidget* sitePage = MakePage(lbSiteTitle, listbSite, {button("atOpen"), button("atURL")}, combWebSort);
 
     pages = new QStackedWidget;
     pages->addWidget(libPage);

@@ -79,22 +79,6 @@ QStringList Rows(const QListWidget* list)
     return rows;
 }
 
-// The texts of the message boxes shown while the action runs.
-QStringList MessagesDuring(const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->accept();
-        }
-    });
-    watch.start();
-    action();
-    return texts;
-}
 
 TEST(WebIcons, RefreshFillsBothListsFromTheLocalServer)
 {
@@ -106,7 +90,7 @@ TEST(WebIcons, RefreshFillsBothListsFromTheLocalServer)
     EXPECT_FALSE(window->Action("atFlashGet")->isVisible());
     EXPECT_FALSE(window->Action("atNetAnts")->isVisible());
     EXPECT_EQ(window->listbLib->count(), 0);
-    EXPECT_TRUE(MessagesDuring([&] { window->Action("atRefresh")->trigger(); }).isEmpty());
+    EXPECT_TRUE(MessagesOf([&] { window->Action("atRefresh")->trigger(); }).isEmpty());
 
     EXPECT_EQ(Rows(window->listbLib), (QStringList{"Arrows", "Office"}));
     EXPECT_EQ(window->lbLibTitle->text(), "Icon Libraries: 4  Icons: 52");
@@ -177,14 +161,14 @@ TEST(WebIcons, DownloadImportsEachSelectedPackageAndSumsUp)
     auto window = fixture.Open();
     window->Action("atRefresh")->trigger();
     window->listbLib->selectAll();
-    QStringList messages = MessagesDuring([&] { window->Action("atDownload")->trigger(); });
+    QStringList messages = MessagesOf([&] { window->Action("atDownload")->trigger(); });
     EXPECT_EQ(fixture.imported, (std::vector<std::string>{"arrows package", "office package"})) << "in list order";
     EXPECT_EQ(messages, QStringList{"Import successfully. [3 Categories, 4 Libraries, 52 Icons]"});
 
     // A package missing on the server: its failure is shown and nothing is imported.
     fixture.imported.clear();
     fixture.server.Serve("/arrows.spl", {404, ""});
-    messages = MessagesDuring([&] { window->Action("atDownload")->trigger(); });
+    messages = MessagesOf([&] { window->Action("atDownload")->trigger(); });
     EXPECT_TRUE(fixture.imported.empty());
     EXPECT_EQ(messages, QStringList{"HTTP/1.1 404 Not Found"});
 }
@@ -219,7 +203,7 @@ TEST(HttpGet, ShowsProgressAndCancelEndsTheTransfer)
     });
     TConfig config(dir / "settings.ini");
     bool succeeded = true;
-    QStringList messages = MessagesDuring(
+    QStringList messages = MessagesOf(
         [&] { succeeded = ExecuteHttpGet(nullptr, config, server.Url("/big.spl"), dir / "package.spl"); });
     server.Release();
     EXPECT_FALSE(succeeded);
@@ -247,7 +231,7 @@ TEST(HttpGet, GoesThroughTheProxyOfTheSettings)
         config.SetString("Proxy", "Password", password);
         bool succeeded = false;
         QStringList messages =
-            MessagesDuring([&] { succeeded = ExecuteHttpGet(nullptr, config, server.Url("/file"), dir / "out"); });
+            MessagesOf([&] { succeeded = ExecuteHttpGet(nullptr, config, server.Url("/file"), dir / "out"); });
         EXPECT_EQ(succeeded, std::string(password) == "secret");
         EXPECT_EQ(messages.size(), succeeded ? 0 : 1);
     }
@@ -269,7 +253,7 @@ TEST(Proxy, ThePasswordGoesToTheSecretStoreNeverTheSettingsFile)
     dialog.editUserName->setText("me");
     dialog.editPassword->setText("p4ss-word");
     dialog.editPort->setText("10x80");
-    QStringList messages = MessagesDuring([&] { dialog.accept(); });
+    QStringList messages = MessagesOf([&] { dialog.accept(); });
     EXPECT_EQ(messages, QStringList{"'10x80' is not a valid integer value"});
     EXPECT_FALSE(config.GetBool("Proxy", "IsUsed")) << "nothing is kept while the port is wrong";
     dialog.editPort->setText("1080");
