@@ -75,9 +75,9 @@ std::vector<std::string> SplitIndexFields(std::string_view text)
         return fields;
     std::string field;
     auto finish = [&] {
-        // A field is in the system code page unless it is valid UTF-8.
-        std::string_view trimmed = TrimmedField(field);
-        fields.push_back(NameFromFileBytes(trimmed, trimmed.size() * 3));
+        // A field is in the system code page unless it is valid UTF-8; a zero byte ends
+        // it, and what is left is trimmed.
+        fields.push_back(std::string(TrimmedField(NameFromFileBytes(field, field.size() * 3))));
         field.clear();
     };
     for (++i; i < text.size(); ++i) {

@@ -11,7 +11,7 @@ using TFields = std::vector<std::string>;
 TEST(WebIndexFiles, FieldsFollowTheRecordSyntax)
 {
     struct TCase {
-        const char* text;
+        std::string text;
         TFields fields;
     } cases[] = {
         {"; comment || with doubled bars\n| a | b\n", {"a", "b"}},
@@ -21,6 +21,7 @@ TEST(WebIndexFiles, FieldsFollowTheRecordSyntax)
         {"|", {""}},
         {"no separator || at all", {}},
         {"|caf\xE9|", {"caf\xC3\xA9", ""}}, // system code page, not UTF-8
+        {std::string("|a \x0F\0b| c", 9), {"a", "c"}}, // a zero byte ends the field before its trim
     };
     for (const TCase& c : cases)
         EXPECT_EQ(SplitIndexFields(c.text), c.fields) << c.text;
