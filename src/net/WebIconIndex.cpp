@@ -33,7 +33,7 @@ fs::path FreshTemporaryFile(std::string_view prefix, std::string_view extension)
     std::error_code failure;
     fs::path folder = fs::temp_directory_path(failure);
     if (failure)
-        folder = "/tmp";
+        Fail("No temporary folder: " + failure.message());
     std::string name = (folder / (std::string(prefix) + "XXXXXX")).string() + std::string(extension);
     int fd = ::mkstemps(name.data(), static_cast<int>(extension.size()));
     if (fd < 0)
