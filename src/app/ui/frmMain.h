@@ -76,6 +76,10 @@ public:
     // Hands help pages, web pages and mail to the desktop; tests put their own in.
     using TUrlOpener = std::function<bool(const QUrl&)>;
     void SetUrlOpener(TUrlOpener opener) { openUrl_ = std::move(opener); }
+    // A publish library into the library folder and the tree, through the import
+    // window (the web download hands its downloaded packages here); true when an
+    // import ran.
+    bool ImportPackage(const std::filesystem::path& file);
 
     // TLibraryPrompts
     TAnswer Ask(const std::string& question) override;
@@ -113,6 +117,8 @@ private:
     void ChooseFormat();
     void SetViewMode(TViewMode mode);
     void OpenAndRefresh(const std::filesystem::path& name);
+    // The command line's package, once the tree has loaded.
+    void ImportPendingLater();
     void ShowIconMenu(QPoint point, bool byKeyboard);
     void ShowFavoritesMenu(QPoint point, bool byKeyboard);
     // Save as ICO, BMP, JPG or PNG (tags 1 to 4) for the selection of a grid's items.
