@@ -51,7 +51,7 @@ TfrmImportSPL::TfrmImportSPL(const std::filesystem::path& package, std::filesyst
     listvMain->setObjectName("listvMain");
     listvMain->setColumnCount(5);
     listvMain->setHeaderLabels({"Category", "Name", "Collector", "Icons", "File Name"});
-    for (auto [column, width] : {std::pair{0, 110}, {1, 100}, {2, 80}, {4, 100}})
+    for (auto [column, width] : {std::pair{0, 110}, {1, 100}, {2, 80}, {3, 50}, {4, 100}})
         listvMain->setColumnWidth(column, width);
     listvMain->setRootIsDecorated(false);
     listvMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -59,7 +59,7 @@ TfrmImportSPL::TfrmImportSPL(const std::filesystem::path& package, std::filesyst
     listvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listvMain->header()->setSectionsClickable(true);
     listvMain->header()->setSortIndicatorShown(false);
-    listvMain->setMinimumSize(460, 180);
+    listvMain->setMinimumSize(470, 180);
     rbtnAll = new QRadioButton("All libraries");
     rbtnAll->setObjectName("rbtnAll");
     rbtnAll->setChecked(true);
