@@ -36,7 +36,7 @@ FILE.spl:LIBRARY.)",
      R"(Write all icons of the files, in order and with their names, as one library
 OUT.icl.)",
      RunPack},
-    {"publish", "pack icon libraries into a publish library (.spl)",
+    {"publish", "pack icon libraries into one publish library, an .spl package",
      "[--title T] [--collector C] [--description D] [--category PATH] OUT.spl LIBRARY.icl...",
      R"(Pack icon libraries (ICL files) into one publish library OUT.spl, the package the
 program's import and 'vxicon unpack' read: a header naming the package and each
@@ -49,7 +49,7 @@ reads back with 'uncompress').
   --category PATH   the library folder of every library, such as \Icons\Tools
                     (default: the root))",
      RunPublish},
-    {"unpack", "unpack the icon libraries of publish libraries (.spl)", "[-o DIR] FILE.spl...",
+    {"unpack", "unpack the icon libraries of .spl packages", "[-o DIR] FILE.spl...",
      R"(Unpack every icon library of each publish library into a folder, each in the
 sub-folder its category names, and print the libraries written. A name that is
 taken gets a number: name1.icl, name2.icl ... Categories and file names cannot

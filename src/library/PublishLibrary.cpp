@@ -171,6 +171,7 @@ bool DecompressPublishLibrary(const std::filesystem::path& fileName, std::size_t
             Fail("LZW decompress failed: " + lzw.LastError);
         std::uint8_t buffer[kPiece];
         std::int64_t total = 0;
+        const std::string decompressing = "Decompressing publish library...";
         // The decoding runs inside LzwReadData: once it reports nothing, it has ended.
         while (true) {
             std::size_t count = lzw.LzwReadData(buffer);
@@ -184,7 +185,7 @@ bool DecompressPublishLibrary(const std::filesystem::path& fileName, std::size_t
             if (!output)
                 Fail("Write decompressed data failed");
             total += static_cast<std::int64_t>(count);
-            progress(static_cast<int>(total * 70 / dataSizeTotal), "Decompressing publish library...");
+            progress(static_cast<int>(total * 70 / dataSizeTotal), decompressing);
         }
         if (!lzw.LastError.empty())
             Fail(lzw.LastError);
