@@ -1,6 +1,7 @@
 #include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 #include "app/Config.h"
 #include "html/ui/frmGenerating.h"
 #include "platform/XdgFolders.h"
@@ -55,22 +56,6 @@ void SaveShot(const QPixmap& shot, const char* name)
         shot.save(QString::fromLocal8Bit(folder) + "/" + name);
 }
 
-// Runs action while a watch answers the message boxes it shows; their texts.
-QStringList MessagesOf(const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->accept();
-        }
-    });
-    watch.start();
-    action();
-    return texts;
-}
 }
 
 TEST(HtmlGeneratorDialog, OpensWithTheStoredSettingsAndTheGridsCounts)
@@ -198,7 +183,7 @@ TEST(HtmlGeneratorDialog, RefusesWrongInput)
         dialog.combFolder->setEditText(QString::fromStdString((dir / "out").string()));
         dialog.show();
         test.change(dialog);
-        EXPECT_EQ(MessagesOf([&] { dialog.btnOK->click(); }), QStringList{test.message});
+        EXPECT_EQ(MessagesDuring([&] { dialog.btnOK->click(); }), QStringList{test.message});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(fs::exists(dir / "out"));
     }

@@ -91,22 +91,6 @@ std::vector<std::string> NamesIn(const fs::path& library)
     return IconNames(list);
 }
 
-// Answers each message box that shows while action runs; their texts.
-QStringList MessagesDuring(const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->accept();
-        }
-    });
-    watch.start();
-    action();
-    return texts;
-}
 }
 
 TEST(ImportPublishLibrary, TheWindowSortsAndImportsTheSelectedLibrariesInFileOrderIntoTheTree)
