@@ -4,6 +4,7 @@
 #include "icon/Bitmap.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -101,6 +102,14 @@ public:
 private:
     std::string saved_;
     bool wasSet_ = false;
+};
+
+// Points VEXILON_HOME at a folder of its own for its life, then back at the run's.
+struct TScopedHome {
+    TTempDir dir;
+    std::string saved = std::getenv("VEXILON_HOME") ? std::getenv("VEXILON_HOME") : "";
+    TScopedHome() { setenv("VEXILON_HOME", dir.Path().c_str(), 1); }
+    ~TScopedHome() { setenv("VEXILON_HOME", saved.c_str(), 1); }
 };
 
 // Points XDG_DATA_HOME and XDG_CONFIG_HOME at "data" and "config" in a folder of its

@@ -28,3 +28,4 @@ QStringList MessagesOf(const std::function<void()>& action);
 
 // With VEXILON_SCREENSHOT_DIR set, the window as it shows is saved there as NAME.png.
 void SaveWindowShot(QWidget& window, const char* name);
+

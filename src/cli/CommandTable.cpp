@@ -13,7 +13,9 @@ With several files each file's lines follow its name.)",
     {"list", "list the icons of icon files, libraries, executables and pictures", "FILE...",
      R"(List the icons of icon files, libraries, executables and pictures (ICO, CUR,
 ICL, EXE, DLL, CPL, OCX, ILB and the picture formats): one line per icon with the
-file, the icon's index, its name and its pages as WxHxB, tab-separated.)",
+file, the icon's index, its name and its pages as WxHxB, tab-separated. For a
+publish library (.spl) the icons of each library it holds, the file shown as
+FILE.spl:LIBRARY.)",
      RunList},
     {"extract", "write every icon of files or folders into a folder", "[-r] [-o DIR] [-f EXT] [-s WxH] FILE...",
      R"(Write every icon of each file into a folder, one file per icon, and print
@@ -34,6 +36,29 @@ file, the icon's index, its name and its pages as WxHxB, tab-separated.)",
      R"(Write all icons of the files, in order and with their names, as one library
 OUT.icl.)",
      RunPack},
+    {"publish", "pack icon libraries into one publish library, an .spl package",
+     "[--title T] [--collector C] [--description D] [--category PATH] OUT.spl LIBRARY.icl...",
+     R"(Pack icon libraries (ICL files) into one publish library OUT.spl, the package the
+program's import and 'vxicon unpack' read: a header naming the package and each
+library, then the libraries' contents compressed as 'compress' does (the payload
+reads back with 'uncompress').
+
+  --title T         the package's title (default: OUT's name)
+  --collector C     who collected it, for the package and each library
+  --description D   a free text
+  --category PATH   the library folder of every library, such as \Icons\Tools
+                    (default: the root))",
+     RunPublish},
+    {"unpack", "unpack the icon libraries of .spl packages", "[-o DIR] FILE.spl...",
+     R"(Unpack every icon library of each publish library into a folder, each in the
+sub-folder its category names, and print the libraries written. A name that is
+taken gets a number: name1.icl, name2.icl ... Categories and file names cannot
+lead out of the folder: "..", "." and empty levels are dropped, and only the last
+part of a file name is used.
+
+  -o DIR    the folder (default: the library folder of the program home; the
+            libraries are then also listed in the library tree))",
+     RunUnpack},
     {"gallery", "write an HTML gallery of the icons of files",
      "[-o DIR] [-t TITLE] [-f EXT] [-s WxH] [--cols N] [--rows N] FILE...",
      R"(Write an HTML gallery of the icons of the files: a picture per icon and pages

@@ -1,6 +1,7 @@
 #pragma once
 // The commands of vxicon, a table of them, and the edge that runs one from the shell's
 // arguments.
+#include <filesystem>
 #include <ostream>
 #include <span>
 #include <string>
@@ -52,6 +53,8 @@ int RunGallery(const std::vector<std::string>& arguments, const TConsole& consol
 int RunConvert(const std::vector<std::string>& arguments, const TConsole& console);
 int RunFormats(const std::vector<std::string>& arguments, const TConsole& console);
 int RunSearch(const std::vector<std::string>& arguments, const TConsole& console);
+int RunPublish(const std::vector<std::string>& arguments, const TConsole& console);
+int RunUnpack(const std::vector<std::string>& arguments, const TConsole& console);
 
 // The plug-ins, with their options in the settings file of the program home.
 TIconIO& CommandLineIconIO();
@@ -59,6 +62,12 @@ TIconIO& CommandLineIconIO();
 // Appends the icons of any file the plug-ins import. On failure prints
 // "vxicon: FILE: reason" and answers false.
 bool ImportIconFile(const std::string& file, TQVIconList& list, std::ostream& err);
+
+// Unpacks every library of a publish library into the folder by the import's rules
+// and, with a tree, lists them there; written names the libraries written, also those
+// before a failure. On failure prints "vxicon: FILE: status: reason".
+bool UnpackPublishLibrary(const std::string& file, const std::filesystem::path& folder, class TLibraryTree* tree,
+                          std::vector<std::filesystem::path>& written, std::ostream& err);
 
 // The line of 'vxicon list' for the icon at index of the file: file, index, name and
 // the pages as WxHxB, tab-separated.

@@ -1,8 +1,11 @@
 #pragma once
 // Publish libraries (.spl): a header naming the package and its icon libraries, then
 // the libraries' file contents, concatenated and compressed by `compress -c`.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +45,27 @@ public:
     // declared sizes.
     std::vector<std::uint8_t> DecodePayload(std::span<const std::uint8_t> file, std::size_t headerSize) const;
 
+    // Writing a package: the entries in order, each with its library's file content;
+    // every DataSize is taken from its content. Throws EVexilonError for a text over
+    // 2048 bytes, more than 65535 entries or contents past 32-bit sizes.
+    void Add(TPublishLibraryItem item, std::vector<std::uint8_t> content);
+    std::vector<std::uint8_t> Build() const;
+    // Build, saved atomically to FileName.
+    bool SaveToFile();
+
 private:
     std::vector<TPublishLibraryItem> items_;
+    std::vector<std::vector<std::uint8_t>> contents_; // of the entries added for writing
 };
+
+// Reports percent (0 to 100) and a status text; called on the decoding's thread.
+using TPublishProgress = std::function<void(int percent, const std::string& text)>;
+
+// Writes the publish library's header, unchanged, and then its decoded payload to
+// output, so entry i starts at headerSize plus the sizes before it. Progress covers
+// 0 to 70. A stop request ends it with "Decompressing thread terminated". Fails
+// unless the payload decodes to exactly dataSizeTotal bytes; the reason goes to
+// lastError.
+bool DecompressPublishLibrary(const std::filesystem::path& fileName, std::size_t headerSize, std::ostream& output,
+                              std::int64_t dataSizeTotal, const TPublishProgress& progress,
+                              const std::atomic<bool>& stopRequest, std::string& lastError);

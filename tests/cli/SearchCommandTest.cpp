@@ -50,13 +50,6 @@ struct TSearchFixture {
     }
 };
 
-// Points VEXILON_HOME at a folder of its own for its life.
-struct TScopedHome {
-    TTempDir dir;
-    std::string saved = std::getenv("VEXILON_HOME") ? std::getenv("VEXILON_HOME") : "";
-    TScopedHome() { setenv("VEXILON_HOME", dir.Path().c_str(), 1); }
-    ~TScopedHome() { setenv("VEXILON_HOME", saved.c_str(), 1); }
-};
 }
 
 TEST(VxiconSearch, PrintsTheIconsFoundAsListDoesInTheLibrariesOrder)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -223,4 +226,78 @@ TEST(LzwTest, OutputNeverGrowsPastTheBound)
     TBytes stream = Compressed(content, 16);
     EXPECT_EQ(LzwDecode(stream, content.size()), content);
     EXPECT_THROW(LzwDecode(stream, content.size() - 1), EVexilonError);
+}
+
+TEST(LzwTest, OurStreamsDecompressWithTheSystemsTools)
+{
+    // ncompress's own reader and gzip's, two readers that are not ours.
+    std::vector<std::string> readers;
+    for (const char* program : {"uncompress.real", "gzip"})
+        if (HasProgram(program))
+            readers.push_back(std::string(program) == "gzip" ? "gzip -dc" : "uncompress.real -c");
+    if (readers.empty())
+        GTEST_SKIP() << "no uncompress is installed";
+    TBytes noisy = LibraryContent(400000, 5); // fills the 16-bit table, so the encoder clears it
+    TBytes runs(200000, 'a');
+    struct TCase {
+        const char* Name;
+        TBytes Data;
+        unsigned Bits;
+    } cases[] = {{"empty", {}, 16},          {"one byte", {'x'}, 16},  {"runs", runs, 16},
+                 {"noisy 16", noisy, 16},    {"noisy 12", noisy, 12},  {"noisy 10", noisy, 10}};
+    for (const auto& c : cases) {
+        TBytes stream = LzwEncode(c.Data, c.Bits);
+        EXPECT_EQ(LzwDecode(stream, c.Data.size()), c.Data) << c.Name;
+        TTempDir dir;
+        WriteFileBytes(dir / "data.Z", stream);
+        for (const std::string& reader : readers) {
+            ShellOutput(reader + " '" + (dir / "data.Z").string() + "' > '" + (dir / "data").string() + "'");
+            EXPECT_TRUE(ReadFileBytes(dir / "data") == c.Data) << c.Name << " through " << reader;
+        }
+    }
+    EXPECT_LT(LzwEncode(runs).size(), 2000u);
+}
+
+TEST(PublishLibraryTest, DecompressWritesTheHeaderAndThePayloadWithProgress)
+{
+    TBytes first = LibraryContent(30000, 7), second = LibraryContent(5000, 8);
+    TTempDir dir;
+    TPublishIconLibrary package(dir / "pack.spl");
+    package.Title = "Pack";
+    package.Add({"\\A", "One", "", "one.icl", 3}, first);
+    package.Add({"\\A", "Two", "", "two.icl", 4}, second);
+    ASSERT_TRUE(package.SaveToFile()) << package.LastError;
+
+    TPublishIconLibrary library(dir / "pack.spl");
+    std::size_t headerSize = 0;
+    ASSERT_TRUE(library.ReadHeader(headerSize)) << library.LastError;
+    ASSERT_EQ(library.DataSizeTotal(), 35000);
+    TBytes expected = ReadFileBytes(dir / "pack.spl");
+    expected.resize(headerSize);
+    expected.insert(expected.end(), first.begin(), first.end());
+    expected.insert(expected.end(), second.begin(), second.end());
+
+    std::vector<std::pair<int, std::string>> reports;
+    std::atomic<bool> stop{false};
+    std::string error;
+    std::ostringstream output;
+    ASSERT_TRUE(DecompressPublishLibrary(dir / "pack.spl", headerSize, output, library.DataSizeTotal(),
+                                         [&](int percent, const std::string& text) { reports.emplace_back(percent, text); },
+                                         stop, error))
+        << error;
+    std::string written = output.str();
+    EXPECT_TRUE(TBytes(written.begin(), written.end()) == expected);
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.front(), std::make_pair(0, std::string("Start decompress publish library...")));
+    EXPECT_EQ(reports[1], std::make_pair(1024 * 70 / 35000, std::string("Decompressing publish library...")));
+    EXPECT_EQ(reports.back(), std::make_pair(70, std::string("Decompress publish library finished")));
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end(), [](auto& a, auto& b) { return a.first < b.first; }));
+
+    // A stop request between two pieces ends the decoding.
+    std::ostringstream stopped;
+    int pieces = 0;
+    EXPECT_FALSE(DecompressPublishLibrary(dir / "pack.spl", headerSize, stopped, library.DataSizeTotal(),
+                                          [&](int, const std::string&) { stop = ++pieces == 3; }, stop, error));
+    EXPECT_EQ(error, "Decompressing thread terminated");
+    EXPECT_LT(stopped.str().size(), headerSize + 4 * 1024);
 }

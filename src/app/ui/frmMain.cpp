@@ -32,6 +32,7 @@
 #include "tools/ui/frmSearchLibraries.h"
 #include "app/ui/SecretStore.h"
 #include "html/ui/frmHTML.h"
+#include "library/ui/frmImportSPL.h"
 #include "net/ui/frmWebIcons.h"
 
 #include <QAbstractEventDispatcher>
@@ -711,11 +712,8 @@ void TfrmMain::HandleCommandLine(const QStringList& arguments)
         return;
     if (arguments.first().endsWith(".SPL", Qt::CaseInsensitive)) {
         pendingImport_ = arguments.first();
-        QMetaObject::invokeMethod(this, [this] {
-            QString file = pendingImport_;
-            pendingImport_.clear();
-            ImportPublishLibrary(file.toStdString());
-        }, Qt::QueuedConnection);
+        if (libraryPaneLoaded_)
+            ImportPendingLater();
         return;
     }
     for (const QString& argument : arguments)
@@ -1074,6 +1072,8 @@ bool TfrmMain::event(QEvent* event)
     if (event->type() == QEvent::Show && !libraryPaneLoaded_) {
         libraryPaneLoaded_ = true;
         QMetaObject::invokeMethod(libs_, &TfrmLibs::LoadLibraryTree, Qt::QueuedConnection);
+        if (!pendingImport_.isEmpty())
+            ImportPendingLater(); // after the tree's load, queued before it
     }
     return QMainWindow::event(event);
 }
@@ -1135,8 +1135,21 @@ void TfrmMain::ClearEditor()
     editor_->SetIcon(nullptr);
 }
 
+void TfrmMain::ImportPendingLater()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        QString file = pendingImport_;
+        pendingImport_.clear();
+        ImportPublishLibrary(file.toStdString());
+    }, Qt::QueuedConnection);
+}
+
 bool TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)
 {
-    Show("Importing publish libraries (" + file.filename().string() + ") is not available yet.");
-    return false;
+    if (!libs_->IsLoaded())
+        libs_->LoadLibraryTree();
+    return ::ImportPublishLibrary(this, file, home_.LibraryFolder(),
+                                  [this](const std::filesystem::path& library, const std::string& folder) {
+                                      libs_->AddLibraryToFolder(library, folder);
+                                  });
 }

@@ -86,6 +86,9 @@ public:
     std::optional<TSaveChoice> ChooseSaveName() override;
     std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
     void Show(const std::string& text) override;
+    // A publish library into the library folder and the tree, through the import
+    // window (the web download hands its downloaded packages here too); true when
+    // an import ran.
     bool ImportPublishLibrary(const std::filesystem::path& file) override;
     void RecordLibraryOpened(const std::filesystem::path& file, int icons) override;
     void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
@@ -119,6 +122,8 @@ private:
     void ChooseFormat();
     void SetViewMode(TViewMode mode);
     void OpenAndRefresh(const std::filesystem::path& name);
+    // The command line's package, once the tree has loaded.
+    void ImportPendingLater();
     void ShowIconMenu(QPoint point, bool byKeyboard);
     void ShowFavoritesMenu(QPoint point, bool byKeyboard);
     // Save as ICO, BMP, JPG or PNG (tags 1 to 4) for the selection of a grid's items.
