@@ -66,7 +66,7 @@ private:
                         Bad();
                     std::string name = String();
                     Expect(':');
-                    value.Members.emplace_back(std::move(name), Value(depth + 1));
+                    value.Members.push_back({std::move(name), Value(depth + 1)});
                 } else {
                     value.Items.push_back(Value(depth + 1));
                 }
@@ -176,9 +176,9 @@ private:
 
 const TJsonValue* TJsonValue::Member(std::string_view name) const
 {
-    for (const auto& [key, value] : Members)
-        if (key == name)
-            return &value;
+    for (const TJsonMember& member : Members)
+        if (member.Name == name)
+            return &member.Value;
     return nullptr;
 }
 

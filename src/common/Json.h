@@ -3,8 +3,9 @@
 // the core reads.
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+struct TJsonMember;
 
 struct TJsonValue {
     enum class TKind { Null, Boolean, Number, String, Array, Object };
@@ -12,7 +13,7 @@ struct TJsonValue {
     // A string's value (UTF-8), a number's text, "true" or "false".
     std::string Text;
     std::vector<TJsonValue> Items;
-    std::vector<std::pair<std::string, TJsonValue>> Members;
+    std::vector<TJsonMember> Members;
 
     // The first member of that name; none when absent or this is no object.
     const TJsonValue* Member(std::string_view name) const;
@@ -22,4 +23,9 @@ struct TJsonValue {
 
 // Throws EVexilonError on text that is not one JSON value, and on arrays and objects
 // nested deeper than maxDepth.
+struct TJsonMember {
+    std::string Name;
+    TJsonValue Value;
+};
+
 TJsonValue ParseJson(std::string_view text, int maxDepth = 200);
