@@ -76,6 +76,14 @@ std::vector<std::string> Entries(const std::vector<QUrl>& urls)
     return entries;
 }
 
+// Shown and active, so that its shortcuts work also without a window manager.
+void ShowActive(QWidget& window)
+{
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+}
+
 // The window as the screen shows it, web content included, saved as NAME.png when asked.
 void SaveScreenShot(QWidget& window, const char* name)
 {
@@ -98,7 +106,7 @@ TEST(frmIconBrow, BrowsesWithHistoryActionsAndProgress)
     QUrl plain = pages.server.Url("/plain.html"), pictures = pages.server.Url("/pictures.html");
     {
         TfrmIconBrow window(config, TProgramHome(dir.Path()));
-        window.show();
+        ShowActive(window);
         EXPECT_EQ(window.windowTitle(), "Extract icons from Web Pages");
         for (QAction* action : {window.atBack, window.atForward, window.atStop, window.atExtract_Icon, window.atRefresh})
             EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
@@ -145,7 +153,7 @@ TEST(frmIconBrow, ExtractIconsFetchesThePagePicturesIntoTheCache)
     TConfig config(dir / "VexilonPro.ini");
     TProgramHome home(dir.Path());
     TfrmIconBrow window(config, home);
-    window.show();
+    ShowActive(window);
     std::vector<std::vector<TWebImageFile>> handed;
     bool closeAfter = false;
     window.OnImagesFetched = [&](const std::vector<TWebImageFile>& images) {
@@ -198,8 +206,7 @@ TEST(frmIconBrow, FavoritesPaneOpensItsLinks)
     WriteFileText(home.FavoritesFolder() / "Icons" / "Plain page.desktop",
                   "[Desktop Entry]\nType=Link\nName=Plain\nURL=" + pages.server.Url("/plain.html").toString().toStdString() + "\n");
     TfrmIconBrow window(config, home);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ShowActive(window);
     EXPECT_FALSE(window.tvFavorites->isVisible());
     EXPECT_FALSE(window.Splitter->handle(1)->isVisible());
     QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier);
