@@ -410,6 +410,7 @@ void TfrmMain::ConnectCommands()
     });
     on("atTool_Files", [this] { ExtractIconsFromFiles(); });
     on("atTool_Folders", [this] { ExtractIconsFromFolder(); });
+    on("atTool_WebPage", [this] { ExtractIconsFromWebPages(); });
     on("atTool_SearchICL", [this] {
         if (!libs_->IsLoaded())
             libs_->LoadLibraryTree();
@@ -625,6 +626,20 @@ void TfrmMain::ExtractIconsFromFolder()
     TQVIconList& library = commands_->Library;
     int before = library.Count();
     ::ExtractFromFolder(this, library, folder, includeSubfolders);
+    ShowAddedIcons(before);
+}
+
+void TfrmMain::ExtractIconsFromWebPages()
+{
+    if (!webPageBrowser_)
+        return;
+    int before = commands_->Library.Count();
+    webPageBrowser_(this, commands_->Library);
+    ShowAddedIcons(before);
+}
+
+void TfrmMain::ShowAddedIcons(int before)
+{
     if (TIconCommands::SelectAdded(commands_->Items, before) > 0) {
         RefreshView(true, false);
         grid_->ScrollTo(1);
@@ -919,6 +934,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
     SetIfChanged(actions_["atTool_Images"], true);
+    SetIfChanged(actions_["atTool_WebPage"], webPageBrowser_ != nullptr);
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atTool_Camera"], grid_->HasPainted() && items.Count() > 0);

@@ -67,6 +67,11 @@ public:
     void ExtractIconsFromFiles();
     // "Extract Icons From Folders...": the folder chosen in its dialog, walked into the library.
     void ExtractIconsFromFolder();
+    // "Extract Icons From Web Pages...": the web page browser over the library, put in by
+    // the program so that only the program loads the web engine.
+    using TWebPageBrowser = std::function<void(QWidget* parent, TQVIconList& library)>;
+    void SetWebPageBrowser(TWebPageBrowser browser) { webPageBrowser_ = std::move(browser); }
+    void ExtractIconsFromWebPages();
     // One icon of a picture, or the files the convert dialog hands over, into the library.
     void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
     // Hands the first selected icon to the outside editor the command runs, waits for
@@ -108,6 +113,8 @@ private:
     // The pane's request over every library of the tree, into a new untitled library.
     void RunIconSearch();
     void UpdateIconActions();
+    // The icons added to the library since it held before: selected, shown, scrolled to.
+    void ShowAddedIcons(int before);
     void SelectionChanged();
     void RebuildFormatList();
     void ChooseFormat();
@@ -147,4 +154,5 @@ private:
     QMenu* navPaneMenu_ = nullptr;
     QString pendingImport_;
     TUrlOpener openUrl_;
+    TWebPageBrowser webPageBrowser_;
 };

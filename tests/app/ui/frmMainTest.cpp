@@ -767,6 +767,21 @@ TEST(MainWindow, IconsExtractedFromFilesOrAFolderAreAppendedSelected)
     EXPECT_EQ(captions(), (QStringList{"Icon 0", "Icon 1", "Icon 2", "a", "b", "y*", "x*"}));
     EXPECT_EQ(window->Action("atTool_Folders")->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(window->Action("atTool_Files")->shortcut(), QKeySequence(Qt::Key_F3));
+
+    // The web page browser adds through its import; those icons become the selection.
+    QAction* webPages = window->Action("atTool_WebPage");
+    EXPECT_FALSE(webPages->isEnabled()); // no browser put in
+    window->SetWebPageBrowser([](QWidget*, TQVIconList& library) {
+        auto icon = std::make_unique<TQVIcon>();
+        icon->AddImage(MakeBmpPage(16, 16, 4));
+        icon->SetName("web");
+        library.Add(std::move(icon));
+    });
+    window->UpdateIdle();
+    ASSERT_TRUE(webPages->isEnabled());
+    EXPECT_EQ(webPages->shortcut(), QKeySequence(Qt::Key_F7));
+    webPages->trigger();
+    EXPECT_EQ(captions(), (QStringList{"Icon 0", "Icon 1", "Icon 2", "a", "b", "y", "x", "web*"}));
 }
 
 TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
