@@ -272,7 +272,7 @@ void TfrmIconBrow::FetchImages(const QStringList& sources)
         emit ImagesFetched();
         if (OnImagesFetched && OnImagesFetched(images_))
             accept();
-    });
+    }, Qt::QueuedConnection); // the import's own window opens after the last transfer has ended
     pbDownload->setValue(0);
     pbDownload->show();
     fetcher_->Start(WebImageAddresses(listed, WebBrowser->url().toString().toStdString()), WebBrowser->url());
