@@ -1,6 +1,7 @@
 #include "views/SPIconList2.h"
 
 #include "common/Text.h"
+#include "icon/BitmapDrawing.h"
 #include "views/DragFiles.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@
 
 namespace {
 constexpr TRgba kSkyBlue{0xA6, 0xCA, 0xF0, 255};
-
-void FillRect(TBitmap& canvas, int left, int top, int width, int height, TRgba colour)
-{
-    for (int y = std::max(top, 0); y < std::min(top + height, canvas.Height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(left + width, canvas.Width()); ++x)
-            canvas.SetPixel(x, y, colour);
-}
 }
 
 void TSPIconList2::SetSelected(int index, bool selected)

@@ -36,6 +36,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TfrmMain window(config, home);
+        window.SetWebPageBrowser([&config, &home](QWidget* parent, TQVIconList& library) {
+            ExecuteWebPageBrowser(parent, config, home, library);
+        });
         QObject::connect(&instance, &TSingleInstance::ArgumentsReceived, &window, &TfrmMain::OpenHandedOver);
         window.HandleCommandLine(arguments);
         window.show();

@@ -103,6 +103,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Selects the library's icons from before on, alone, and shows them at the end.
+    void ShowAddedIcons(int before);
     void CreateActions();
     void CreateMenus();
     void CreateLayout();
@@ -113,8 +115,6 @@ private:
     // The pane's request over every library of the tree, into a new untitled library.
     void RunIconSearch();
     void UpdateIconActions();
-    // The icons added to the library since it held before: selected, shown, scrolled to.
-    void ShowAddedIcons(int before);
     void SelectionChanged();
     void RebuildFormatList();
     void ChooseFormat();

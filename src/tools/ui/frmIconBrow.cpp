@@ -3,8 +3,10 @@
 #include "app/Config.h"
 #include "common/Error.h"
 #include "common/ProjectAddresses.h"
+#include "net/ui/frmImpWebPage.h"
 #include "organise/BrowserBookmarks.h"
 #include "tools/ui/WebImageFetcher.h"
+#include "views/QVImageFileList.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -277,4 +279,17 @@ void TfrmIconBrow::FetchImages(const QStringList& sources)
     pbDownload->show();
     fetcher_->Start(WebImageAddresses(listed, WebBrowser->url().toString().toStdString()), WebBrowser->url());
     UpdateActions();
+}
+
+void ExecuteWebPageBrowser(QWidget* parent, TConfig& config, const TProgramHome& home, TQVIconList& target)
+{
+    TfrmIconBrow browser(config, home, parent);
+    browser.OnImagesFetched = [&](const std::vector<TWebImageFile>& images) {
+        TQVImageFileList list;
+        for (const TWebImageFile& image : images)
+            list.AddPending(image.FileName, image.Name);
+        bool closeAfter = false;
+        return CreateIconsFromWebImages(&browser, config, list, target, closeAfter) && closeAfter;
+    };
+    browser.exec();
 }

@@ -24,6 +24,7 @@ class QTreeWidgetItem;
 class QWebEngineProfile;
 class QWebEngineView;
 class TConfig;
+class TQVIconList;
 class TWebImageFetcher;
 
 class TfrmIconBrow : public QDialog {
@@ -84,6 +85,11 @@ private:
     bool loading_ = false;
 };
 
-// The browser, modal, over the target library's window. With the flags the embedded
-// browser needs set first: without the sandbox when run as root.
+// The flags the embedded browser needs, set before it starts: without the sandbox and
+// the GPU when run as root.
 void PrepareWebEngine();
+
+// "Extract Icons From Web Pages...": the browser, modal over parent. Each "Extract icons"
+// runs the import of web page pictures into target; an import that ends with its close
+// box ticked closes the browser.
+void ExecuteWebPageBrowser(QWidget* parent, TConfig& config, const TProgramHome& home, TQVIconList& target);

@@ -26,6 +26,8 @@
 #include "platform/ui/PortalBus.h"
 #include "platform/ui/ScreenPattern.h"
 #include "html/ui/frmHTML.h"
+#include "net/ui/frmImpWebPage.h"
+#include "views/ui/ImageFileLoader.h"
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -767,21 +769,6 @@ TEST(MainWindow, IconsExtractedFromFilesOrAFolderAreAppendedSelected)
     EXPECT_EQ(captions(), (QStringList{"Icon 0", "Icon 1", "Icon 2", "a", "b", "y*", "x*"}));
     EXPECT_EQ(window->Action("atTool_Folders")->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(window->Action("atTool_Files")->shortcut(), QKeySequence(Qt::Key_F3));
-
-    // The web page browser adds through its import; those icons become the selection.
-    QAction* webPages = window->Action("atTool_WebPage");
-    EXPECT_FALSE(webPages->isEnabled()); // no browser put in
-    window->SetWebPageBrowser([](QWidget*, TQVIconList& library) {
-        auto icon = std::make_unique<TQVIcon>();
-        icon->AddImage(MakeBmpPage(16, 16, 4));
-        icon->SetName("web");
-        library.Add(std::move(icon));
-    });
-    window->UpdateIdle();
-    ASSERT_TRUE(webPages->isEnabled());
-    EXPECT_EQ(webPages->shortcut(), QKeySequence(Qt::Key_F7));
-    webPages->trigger();
-    EXPECT_EQ(captions(), (QStringList{"Icon 0", "Icon 1", "Icon 2", "a", "b", "y", "x", "web*"}));
 }
 
 TEST(MainWindow, TheEditorPaneShowsTheOneSelectedIconUntilTheLibraryCloses)
@@ -1556,4 +1543,36 @@ TEST(MainWindow, CtrlFSearchesTheTreesLibrariesIntoANewUntitledLibrary)
         QTest::qWait(100);
         window->grab().save(QString::fromLocal8Bit(shots) + "/search-results.png");
     }
+}
+
+TEST(MainWindow, AWebPagesPicturesBecomeSelectedIconsAtTheEndOfTheLibrary)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    std::vector<std::filesystem::path> pictures{fixture.home / "a.png", fixture.home / "b.png"};
+    for (const auto& picture : pictures)
+        WriteFileBytes(picture, MakePngPage(24, 24));
+    WhenModal<TfrmImpWebPage>([](TfrmImpWebPage& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Loader()->Busy(); }, 10000));
+        QTest::mouseClick(dialog.btnExtract, Qt::LeftButton);
+    });
+    // The browser, which the program puts in, runs the import over the page's pictures.
+    QAction* webPages = window->Action("atTool_WebPage");
+    EXPECT_FALSE(webPages->isEnabled());
+    bool imported = false;
+    window->SetWebPageBrowser([&](QWidget* parent, TQVIconList& library) {
+        bool closeAfter = false;
+        imported = CreateIconsFromWebImages(parent, *fixture.config, pictures, library, closeAfter);
+    });
+    window->UpdateIdle();
+    ASSERT_TRUE(webPages->isEnabled());
+    EXPECT_EQ(webPages->shortcut(), QKeySequence(Qt::Key_F7));
+    webPages->trigger();
+    ASSERT_TRUE(imported);
+    const TSPIconList2& items = window->Commands().Items;
+    ASSERT_EQ(items.Count(), 5);
+    EXPECT_EQ(items.GetCaption(3), "a.png");
+    EXPECT_EQ(items.GetCaption(4), "b.png");
+    EXPECT_EQ(items.SelectedCount(), 2);
+    EXPECT_TRUE(items.GetSelected(3) && items.GetSelected(4));
 }

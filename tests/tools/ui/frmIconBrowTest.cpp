@@ -1,11 +1,16 @@
 #include "tools/ui/frmIconBrow.h"
 
 #include "app/Config.h"
+#include "icon/QVIconList.h"
+#include "net/ui/frmImpWebPage.h"
+#include "views/ui/ImageFileLoader.h"
 #include "LocalWebServer.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -233,4 +238,39 @@ TEST(frmIconBrow, FavoritesPaneOpensItsLinks)
     EXPECT_FALSE(window.tvFavorites->isVisible());
     EXPECT_FALSE(window.Splitter->handle(1)->isVisible());
     SaveScreenShot(window, "IconBrowPage");
+}
+
+TEST(frmIconBrow, ThePagePicturesBecomeIconsOfTheLibraryThroughTheImport)
+{
+    TPages pages;
+    TTempDir dir;
+    TConfig config(dir / "VexilonPro.ini");
+    TQVIconList library;
+    QString importCaption;
+    WhenModal<TfrmIconBrow>([&](TfrmIconBrow& browser) {
+        ASSERT_TRUE(Load(browser, pages.server.Url("/pictures.html")));
+        WhenModal<TfrmImpWebPage>([&](TfrmImpWebPage& import) {
+            importCaption = import.windowTitle();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !import.Loader()->Busy(); }, 10000));
+            import.ckClose->setChecked(true);
+            QTest::mouseClick(import.btnExtract, Qt::LeftButton);
+        });
+        browser.atExtract_Icon->trigger();
+    });
+    ExecuteWebPageBrowser(nullptr, config, TProgramHome(dir.Path()), library);
+    EXPECT_EQ(importCaption, "Extract icons ");
+    EXPECT_EQ(IconNames(library), (std::vector<std::string>{"sun", "sea_side", "moved", "evil"}));
+    ASSERT_EQ(library.Count(), 4);
+    // The icon shows the picture of the page, pixel for pixel.
+    const TQVIcon& sun = *library.Items(0);
+    ASSERT_EQ(sun.ImageCount(), 1);
+    TBitmap drawn(48, 48, TPixelFormat::pf32bit);
+    int width = 48, height = 48, bits = sun.Resource().Pages.at(0).BitCount;
+    sun.Draw(drawn, {0, 0, 48, 48}, width, height, bits);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{47, 0}, std::pair{20, 31}, std::pair{47, 47}}) {
+        QRgb expected = pages.sun.pixel(x, y);
+        EXPECT_EQ(drawn.Pixel(x, y), (TRgba{std::uint8_t(qRed(expected)), std::uint8_t(qGreen(expected)),
+                                            std::uint8_t(qBlue(expected)), 255}))
+            << x << "," << y;
+    }
 }
