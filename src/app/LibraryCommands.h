@@ -30,8 +30,9 @@ public:
     virtual std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) = 0;
     // An error or a notice in a message box.
     virtual void Show(const std::string& text) = 0;
-    // The publish-library import, the library pane's records and the editor pane.
-    virtual void ImportPublishLibrary(const std::filesystem::path&) {}
+    // The publish-library import (true when an import ran), the library pane's records
+    // and the editor pane.
+    virtual bool ImportPublishLibrary(const std::filesystem::path&) { return false; }
     virtual void RecordLibraryOpened(const std::filesystem::path&, int /*icons*/) {}
     virtual void AddLibraryToFolder(const std::filesystem::path&, const std::string& /*folderPath*/) {}
     virtual void ClearEditor() {}

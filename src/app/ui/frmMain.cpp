@@ -29,7 +29,9 @@
 #include "tools/ui/frmSearch.h"
 #include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "app/ui/SecretStore.h"
 #include "html/ui/frmHTML.h"
+#include "net/ui/frmWebIcons.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -435,6 +437,11 @@ void TfrmMain::ConnectCommands()
     });
     on("atTool_Camera", [this] { ExecuteCamera(this, config_, grid_->Picture(), commands_->FileName(), openUrl_); });
     on("atTool_HTMLGen", [this] { ShowHtmlGenerator(this, config_, commands_->Items, commands_->FileName(), openUrl_); });
+    on("atTool_Download", [this] {
+        TfrmWebIcons(config_, home_, TSecretStore::Desktop(),
+                     [this](const std::filesystem::path& file) { return ImportPublishLibrary(file); }, this)
+            .exec();
+    });
     for (int tag = 1; tag <= 4; ++tag) {
         QString extension = QString(SaveAsFormat(tag).Extension).toUpper();
         QAction* save = actions_["atTool_Save" + extension];
@@ -933,6 +940,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atTool_Download"], true);
     SetIfChanged(actions_["atTool_Images"], true);
     SetIfChanged(actions_["atTool_WebPage"], webPageBrowser_ != nullptr);
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
@@ -1129,7 +1137,8 @@ void TfrmMain::ClearEditor()
     editor_->SetIcon(nullptr);
 }
 
-void TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)
+bool TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)
 {
     Show("Importing publish libraries (" + file.filename().string() + ") is not available yet.");
+    return false;
 }

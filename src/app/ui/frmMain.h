@@ -87,7 +87,7 @@ public:
     std::optional<TSaveChoice> ChooseSaveName() override;
     std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
     void Show(const std::string& text) override;
-    void ImportPublishLibrary(const std::filesystem::path& file) override;
+    bool ImportPublishLibrary(const std::filesystem::path& file) override;
     void RecordLibraryOpened(const std::filesystem::path& file, int icons) override;
     void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
     // In the progress window.

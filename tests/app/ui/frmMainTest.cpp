@@ -196,7 +196,7 @@ TEST(MainWindow, HasEveryActionWithItsShortcut)
     EXPECT_EQ(window->Action("atFile_New")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window->Action("atTool_Clean")->text(), "&Eliminate Duplicate Icons");
     EXPECT_EQ(window->Action("atIcon_Undelete")->statusTip(), "Reinsert the icons you delete");
-    EXPECT_FALSE(window->Action("atTool_Download")->isEnabled()); // comes with a later part
+    EXPECT_TRUE(window->Action("atTool_Download")->isEnabled()); // the icon download needs no library
 }
 
 TEST(MainWindow, CaptionAndStatusFollowTheLibrary)
