@@ -71,6 +71,14 @@ TIniFile::TIniFile(std::filesystem::path fileName) : fileName_(std::move(fileNam
     }
 }
 
+std::vector<std::string> TIniFile::SectionNames() const
+{
+    std::vector<std::string> names;
+    for (const TSection& section : sections_)
+        names.push_back(section.Name);
+    return names;
+}
+
 const std::string* TIniFile::Find(const std::string& section, const std::string& key) const
 {
     for (const TSection& s : sections_)

@@ -12,6 +12,8 @@ public:
     // A missing or unreadable file gives an empty INI file.
     explicit TIniFile(std::filesystem::path fileName);
 
+    // The names of the sections, in file order.
+    std::vector<std::string> SectionNames() const;
     bool ValueExists(const std::string& section, const std::string& key) const { return Find(section, key); }
     std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;

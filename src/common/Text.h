@@ -9,6 +9,13 @@ std::string CutText(std::string_view text, std::size_t maxBytes = 255);
 // they are valid UTF-8 and as Windows-1252 otherwise, cut to maxBytes bytes.
 std::string NameFromFileBytes(std::string_view bytes, std::size_t maxBytes = 255);
 
+// A text file's bytes as UTF-8: after a UTF-8 or UTF-16 byte order mark as that
+// encoding says, else as UTF-8 when valid and as Windows-1252 otherwise.
+std::string TextFromFileBytes(std::string_view bytes);
+
+// Appends the code point (below 0x110000) as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
+
 // Equal but for the letter case of ASCII letters: extensions, keys, icon names.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 // Sorts before b but for the letter case of ASCII letters.

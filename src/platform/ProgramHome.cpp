@@ -47,5 +47,6 @@ std::filesystem::path TProgramHome::OldLibraryListFile() const { return folder_ 
 std::filesystem::path TProgramHome::OldLibraryListBackup() const { return folder_ / "VexilonPro.b35"; }
 std::filesystem::path TProgramHome::LegacyLibraryList() const { return folder_ / "VexilonPro.lst"; }
 std::filesystem::path TProgramHome::LegacyLibrarySettings() const { return FindIgnoringCase(folder_, "PixelScout.ini"); }
+std::filesystem::path TProgramHome::FavoritesFolder() const { return folder_ / "Favorites"; }
 std::filesystem::path TProgramHome::CacheFolder() const { return folder_ / "Cache"; }
 std::filesystem::path TProgramHome::ServerListFile() const { return folder_ / "site.sp"; }

@@ -28,6 +28,8 @@ public:
     std::filesystem::path OldLibraryListBackup() const;
     std::filesystem::path LegacyLibraryList() const;
     std::filesystem::path LegacyLibrarySettings() const;
+    // The user's Internet favourites: shortcut files in sub-folders.
+    std::filesystem::path FavoritesFolder() const;
     // Where the downloaded index archives are unpacked.
     std::filesystem::path CacheFolder() const;
     // The index servers of the icon download.

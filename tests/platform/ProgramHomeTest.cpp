@@ -30,6 +30,7 @@ TEST(ProgramHome, NamesEveryFileInItsFolder)
         {home.LibraryListBackup(), "VexilonPro.b40"}, {home.OldLibraryListFile(), "VexilonPro.l35"},
         {home.OldLibraryListBackup(), "VexilonPro.b35"}, {home.LegacyLibraryList(), "VexilonPro.lst"},
         {home.LegacyLibrarySettings(), "PixelScout.ini"}, {home.CacheFolder(), "Cache"},
+        {home.FavoritesFolder(), "Favorites"},
         {home.ServerListFile(), "site.sp"}};
     for (const auto& [file, name] : files)
         EXPECT_EQ(file, dir / name);

@@ -5,6 +5,7 @@
 #include "app/ui/SingleInstance.h"
 #include "app/ui/frmMain.h"
 #include "platform/ProgramHome.h"
+#include "tools/ui/frmIconBrow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // Before the application: the web page browser's engine asks for both.
+    PrepareWebEngine();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     application.setApplicationName("Vexilon Pro");
     application.setWindowIcon(QIcon::fromTheme("vexilon-pro"));
@@ -32,6 +36,9 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TfrmMain window(config, home);
+        window.SetWebPageBrowser([&config, &home](QWidget* parent, TQVIconList& library) {
+            ExecuteWebPageBrowser(parent, config, home, library);
+        });
         QObject::connect(&instance, &TSingleInstance::ArgumentsReceived, &window, &TfrmMain::OpenHandedOver);
         window.HandleCommandLine(arguments);
         window.show();

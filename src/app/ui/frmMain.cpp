@@ -15,7 +15,6 @@
 #include "editor/ui/frmShellEdit.h"
 #include "editor/ui/frmShellEditWait.h"
 #include "icon/FormatText.h"
-#include "net/ui/frmImpWebPage.h"
 #include "organise/FileAssign.h"
 #include "organise/ui/SendToThread.h"
 #include "organise/ui/frmLibProp.h"
@@ -414,6 +413,7 @@ void TfrmMain::ConnectCommands()
     });
     on("atTool_Files", [this] { ExtractIconsFromFiles(); });
     on("atTool_Folders", [this] { ExtractIconsFromFolder(); });
+    on("atTool_WebPage", [this] { ExtractIconsFromWebPages(); });
     on("atTool_SearchICL", [this] {
         if (!libs_->IsLoaded())
             libs_->LoadLibraryTree();
@@ -637,6 +637,15 @@ void TfrmMain::ExtractIconsFromFolder()
     ShowAddedIcons(before);
 }
 
+void TfrmMain::ExtractIconsFromWebPages()
+{
+    if (!webPageBrowser_)
+        return;
+    int before = commands_->Library.Count();
+    webPageBrowser_(this, commands_->Library);
+    ShowAddedIcons(before);
+}
+
 void TfrmMain::ShowAddedIcons(int before)
 {
     if (TIconCommands::SelectAdded(commands_->Items, before) > 0) {
@@ -644,14 +653,6 @@ void TfrmMain::ShowAddedIcons(int before)
         grid_->ScrollTo(1);
         SelectionChanged();
     }
-}
-
-bool TfrmMain::ImportWebImages(const std::vector<std::filesystem::path>& files, bool& closeAfterExtract)
-{
-    int before = commands_->Library.Count();
-    bool extracted = CreateIconsFromWebImages(this, config_, files, commands_->Library, closeAfterExtract);
-    ShowAddedIcons(before);
-    return extracted;
 }
 
 int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files)
@@ -939,6 +940,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atTool_Search"], true);
     SetIfChanged(actions_["atTool_Download"], true);
     SetIfChanged(actions_["atTool_Images"], true);
+    SetIfChanged(actions_["atTool_WebPage"], webPageBrowser_ != nullptr);
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
     SetIfChanged(actions_["atTool_Camera"], grid_->HasPainted() && items.Count() > 0);

@@ -67,12 +67,13 @@ public:
     void ExtractIconsFromFiles();
     // "Extract Icons From Folders...": the folder chosen in its dialog, walked into the library.
     void ExtractIconsFromFolder();
+    // "Extract Icons From Web Pages...": the web page browser over the library, put in by
+    // the program so that only the program loads the web engine.
+    using TWebPageBrowser = std::function<void(QWidget* parent, TQVIconList& library)>;
+    void SetWebPageBrowser(TWebPageBrowser browser) { webPageBrowser_ = std::move(browser); }
+    void ExtractIconsFromWebPages();
     // One icon of a picture, or the files the convert dialog hands over, into the library.
     void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
-    // "Extract icons" of the web page browser: the dialog over the page's pictures, whose
-    // icons are appended to the library and selected. True when the dialog ended with
-    // OK; closeAfterExtract then tells whether the browser closes.
-    bool ImportWebImages(const std::vector<std::filesystem::path>& files, bool& closeAfterExtract);
     // Hands the first selected icon to the outside editor the command runs, waits for
     // it and takes back the icon it saved.
     void ShellEditWith(const std::string& command);
@@ -158,4 +159,5 @@ private:
     QMenu* navPaneMenu_ = nullptr;
     QString pendingImport_;
     TUrlOpener openUrl_;
+    TWebPageBrowser webPageBrowser_;
 };

@@ -1556,8 +1556,19 @@ TEST(MainWindow, AWebPagesPicturesBecomeSelectedIconsAtTheEndOfTheLibrary)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Loader()->Busy(); }, 10000));
         QTest::mouseClick(dialog.btnExtract, Qt::LeftButton);
     });
-    bool closeAfter = false;
-    ASSERT_TRUE(window->ImportWebImages(pictures, closeAfter));
+    // The browser, which the program puts in, runs the import over the page's pictures.
+    QAction* webPages = window->Action("atTool_WebPage");
+    EXPECT_FALSE(webPages->isEnabled());
+    bool imported = false;
+    window->SetWebPageBrowser([&](QWidget* parent, TQVIconList& library) {
+        bool closeAfter = false;
+        imported = CreateIconsFromWebImages(parent, *fixture.config, pictures, library, closeAfter);
+    });
+    window->UpdateIdle();
+    ASSERT_TRUE(webPages->isEnabled());
+    EXPECT_EQ(webPages->shortcut(), QKeySequence(Qt::Key_F7));
+    webPages->trigger();
+    ASSERT_TRUE(imported);
     const TSPIconList2& items = window->Commands().Items;
     ASSERT_EQ(items.Count(), 5);
     EXPECT_EQ(items.GetCaption(3), "a.png");
