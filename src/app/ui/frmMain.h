@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 class TfrmIconProp;
 class TIconShellEdit;
@@ -82,6 +83,8 @@ public:
     std::optional<TSaveChoice> ChooseSaveName() override;
     std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
     void Show(const std::string& text) override;
+    void Inform(const std::string& text) override;
+    void SetBusy(bool busy) override;
     void ImportPublishLibrary(const std::filesystem::path& file) override;
     void RecordLibraryOpened(const std::filesystem::path& file, int icons) override;
     void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
@@ -101,6 +104,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateLayout();
+    // The designed size for the desktop's font, the left pane's saved width, centred.
+    void PlaceWindow();
     void ConnectCommands();
     void ConnectIconCommands();
     void CreateFolderPanes();
@@ -131,6 +136,7 @@ private:
     QLabel* libraryTitle_ = nullptr;
     QToolButton* closeLibraryButton_ = nullptr;
     QComboBox* formats_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* paneLeft_ = nullptr;
     QWidget* panePreview_ = nullptr;
