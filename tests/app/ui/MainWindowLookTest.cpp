@@ -116,6 +116,8 @@ TEST(MainWindowLook, EveryToolbarButtonAndTabShowsAtTheDefaultSize)
     // Centred on the screen (within the frame's width where the window fills it).
     QPoint offset = window->geometry().center() - window->screen()->availableGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    window->Commands().Items.SetSelected(2, true); // and the editor pane shows it
+    window->MainGrid()->SelectedChange();
     SaveWindowShot(*window, "look-main");
     window->NavigationTabs()->setCurrentIndex(3);
     window->UpdateIdle();
