@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "app/ui/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,21 +30,13 @@
 #include <functional>
 
 namespace {
-struct TLookFixture {
-    std::unique_ptr<TfrmMain> Open()
-    {
-        TProgramHome programHome(home.Path());
-        config = std::make_unique<TConfig>(programHome.SettingsFile());
-        auto window = std::make_unique<TfrmMain>(*config, programHome);
-        window->show();
-        window->UpdateIdle();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        return window;
-    }
-    TXdgHomes xdgHomes;
-    TTempDir home;
-    std::unique_ptr<TConfig> config;
-};
+std::unique_ptr<TfrmMain> OpenExposed(TWindowFixture& fixture)
+{
+    auto window = fixture.Open();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
 
 // Adds an icon of the pages to the library and shows it in the grid.
 void AddIcon(TfrmMain& window, const std::vector<TBytes>& pages, const std::string& name = "Icon")
@@ -85,8 +78,8 @@ double TextContrast(const QImage& image, QRect box, QColor backgroundColour)
 
 TEST(MainWindowLook, EveryToolbarButtonAndTabShowsAtTheDefaultSize)
 {
-    TLookFixture fixture;
-    auto window = fixture.Open();
+    TWindowFixture fixture;
+    auto window = OpenExposed(fixture);
     for (int i = 0; i < 6; ++i)
         AddIcon(*window, {MakePngPage(32, 32, i % 2 == 0), MakeBmpPage(16, 16, 8, i), MakePngPage(48, 48)},
                 "Icon " + std::to_string(i));
@@ -138,13 +131,13 @@ TEST(MainWindowLook, EveryToolbarButtonAndTabShowsAtTheDefaultSize)
 
 TEST(MainWindowLook, SavedPaneWidthIsKept)
 {
-    TLookFixture fixture;
+    TWindowFixture fixture;
     {
         TConfig config(TProgramHome(fixture.home.Path()).SettingsFile());
         config.SetInteger("Pictavo_MainForm", "LibListWidth", 150);
         ASSERT_TRUE(config.Save());
     }
-    auto window = fixture.Open();
+    auto window = OpenExposed(fixture);
     auto* splitter = qobject_cast<QSplitter*>(window->centralWidget());
     ASSERT_NE(splitter, nullptr);
     EXPECT_EQ(splitter->sizes().value(0), 150);
@@ -158,8 +151,8 @@ TEST(MainWindowLook, EveryActionAndButtonHasAPictureAndAHint)
     const QString themeName = QIcon::themeName();
     QIcon::setThemeSearchPaths({});
     QIcon::setThemeName("none");
-    TLookFixture fixture;
-    auto window = fixture.Open();
+    TWindowFixture fixture;
+    auto window = OpenExposed(fixture);
     std::vector<std::pair<std::string, QIcon>> pictures;
     for (const TActionInfo& entry : MainActionTable())
         pictures.emplace_back(entry.Name, window->Action(entry.Name)->icon());
@@ -208,8 +201,8 @@ TEST(MainWindowLook, EveryActionAndButtonHasAPictureAndAHint)
 // enlarged for it keeps its hard edges.
 TEST(MainWindowLook, GridIconsAreSharpAtTheScreensPixelRatio)
 {
-    TLookFixture fixture;
-    auto window = fixture.Open();
+    TWindowFixture fixture;
+    auto window = OpenExposed(fixture);
     window->Commands().Items.SetViewMode(vmDesktop, 0, 0, 0);
     AddIcon(*window, {MakePngPage(32, 32, true)});                          // black and white squares
     AddIcon(*window, {MakePngPage(32, 32, true), MakePngPage(64, 64)});     // and a gradient at 64
@@ -254,8 +247,8 @@ TEST(MainWindowLook, GridIconsAreSharpAtTheScreensPixelRatio)
 
 TEST(MainWindowLook, EditorShowsThePageAtTheScreensPixelRatio)
 {
-    TLookFixture fixture;
-    auto window = fixture.Open();
+    TWindowFixture fixture;
+    auto window = OpenExposed(fixture);
     AddIcon(*window, {MakePngPage(32, 32, true)});
     window->Commands().Items.SetSelected(0, true);
     window->MainGrid()->SelectedChange();
@@ -279,8 +272,8 @@ TEST(MainWindowLook, EditorShowsThePageAtTheScreensPixelRatio)
 // cursor waits until the question is answered.
 TEST(MainWindowLook, MessageBoxKindsAndBusyCursor)
 {
-    TLookFixture fixture;
-    auto window = fixture.Open();
+    TWindowFixture fixture;
+    auto window = OpenExposed(fixture);
     TTempDir files;
     const std::filesystem::path broken = files / "broken.icl", good = files / "good.icl";
     WriteFileBytes(broken, TBytes{1, 2, 3});
@@ -335,8 +328,8 @@ TEST(MainWindowLook, CaptionsAreReadableInLightAndDarkPalettes)
     dark.setColor(QPalette::HighlightedText, QColor(0xfc, 0xfc, 0xfc));
     for (const auto& [name, palette] : {std::pair{"light", original}, std::pair{"dark", dark}}) {
         QApplication::setPalette(palette);
-        TLookFixture fixture;
-        auto window = fixture.Open();
+        TWindowFixture fixture;
+        auto window = OpenExposed(fixture);
         AddIcon(*window, {MakeBmpPage(32, 32, 8)}, "Wide name");
         window->Commands().Items.SetSelected(0, true);
         window->MainGrid()->viewport()->repaint();
