@@ -17,6 +17,8 @@
 #include <QStatusTipEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTabBar>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -355,4 +358,39 @@ TEST(MainWindowLook, CaptionsAreReadableInLightAndDarkPalettes)
             << name << " selected caption";
     }
     QApplication::setPalette(original);
+}
+
+// The tool bar and the menus this window arranges have their separators where the
+// window's design puts them ("|"; ">" marks a submenu).
+TEST(MainWindowLook, SeparatorsOfTheToolbarAndMenus)
+{
+    TWindowFixture fixture;
+    auto window = OpenExposed(fixture);
+    auto sequence = [](const QList<QAction*>& actions) {
+        QStringList names;
+        for (QAction* action : actions)
+            if (auto* widget = qobject_cast<QWidgetAction*>(action))
+                names << widget->defaultWidget()->objectName();
+            else
+                names << (action->isSeparator() ? "|" : action->menu() ? ">" : action->objectName());
+        return names.join(' ');
+    };
+    auto menu = [&](const char* title) {
+        for (QAction* action : window->menuBar()->actions())
+            if (action->text() == title)
+                return sequence(action->menu()->actions());
+        return QString();
+    };
+    auto* toolbar = window->findChild<QToolBar*>("Toolbar");
+    const std::pair<QString, const char*> expected[] = {
+        {sequence(toolbar->actions()),
+         "atFile_New atFile_Open atFile_Save atView_NavPane | combFormats | atView_Species atView_All atView_Desktop "
+         "atView_Windows | tbtnCreate atTool_Export | atIcon_UserShell atTool_Search atTool_Clean | atFile_Exit"},
+        {menu("&Icon"), "atIcon_Properties atIcon_Transparent | > | atIcon_Cut atIcon_Copy atIcon_Paste atIcon_Delete "
+                        "atIcon_Undelete | atIcon_DeleteFormat | atIcon_SelectAll atIcon_InvertSelect | atIcon_Rename"},
+        {menu("&View"), "atView_Species atView_All atView_Desktop atView_Windows | > | atView_NavPane | > | "
+                        "atView_PreviewPane | atView_BackColor"},
+    };
+    for (const auto& [shown, wanted] : expected)
+        EXPECT_EQ(shown.toStdString(), wanted);
 }
