@@ -343,7 +343,7 @@ void TfrmMain::CreateMenus()
                                          "atFile_Recent2", "atFile_Recent3", "atFile_Recent4", "|", "atFile_Exit"});
     QMenu* icon = menuBar()->addMenu("&Icon");
     add(icon, {"atIcon_Properties", "atIcon_Transparent", "|"});
-    add(icon->addMenu("She&ll"), {"atIcon_UserShell", "atIcon_EditWith"});
+    add(icon->addMenu(ActionIcon("atIcon_UserShell"), "She&ll"), {"atIcon_UserShell", "atIcon_EditWith"});
     add(icon, {"|", "atIcon_Cut", "atIcon_Copy", "atIcon_Paste", "atIcon_Delete", "atIcon_Undelete", "|",
                "atIcon_DeleteFormat", "|", "atIcon_SelectAll", "atIcon_InvertSelect", "|", "atIcon_Rename"});
     add(menuBar()->addMenu("&Extract && Export"), {"atTool_Files", "atTool_Images", "atTool_Folders", "atTool_ScnCap",
@@ -352,16 +352,16 @@ void TfrmMain::CreateMenus()
     add(menuBar()->addMenu("&Activity"), {"atTool_Camera", "atTool_HTMLGen"});
     QMenu* view = menuBar()->addMenu("&View");
     add(view, {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "|"});
-    add(view->addMenu("Arrange Icons by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
+    add(view->addMenu(ActionIcon("atView_SortName"), "Arrange Icons by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
     add(view, {"|", "atView_NavPane", "|"});
-    navPaneMenu_ = view->addMenu("Navigation Pane");
+    navPaneMenu_ = view->addMenu(ActionIcon("atView_NavPane"), "Navigation Pane");
     add(navPaneMenu_, {"atView_FolderPane", "atView_SearchPane", "atView_FavoritePane"});
     add(view, {"|", "atView_PreviewPane", "|", "atView_BackColor"});
     add(menuBar()->addMenu("&Help"), {"atHelp_Help", "|", "atHelp_CheckNew", "atHelp_SendEmail", "atHelp_Home", "|",
                                       "atHelp_About"});
     add(navigationMenu_, {"atFile_Saveas", "atTool_Clean", "atTool_SearchICL", "|", "atTool_Download", "|",
                           "atTool_Camera", "atTool_HTMLGen", "|"});
-    add(navigationMenu_->addMenu("Arrange Icon by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
+    add(navigationMenu_->addMenu(ActionIcon("atView_SortName"), "Arrange Icon by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
     add(navigationMenu_, {"|", "atFile_Properties"});
 }
 

@@ -393,4 +393,10 @@ TEST(MainWindowLook, SeparatorsOfTheToolbarAndMenus)
     };
     for (const auto& [shown, wanted] : expected)
         EXPECT_EQ(shown.toStdString(), wanted);
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == "&Icon") {
+            action->menu()->popup(window->mapToGlobal(QPoint(40, 40)));
+            SaveWindowShot(*action->menu(), "look-menu-icon");
+            action->menu()->close();
+        }
 }
