@@ -1,6 +1,7 @@
 #include "views/SPIconList2.h"
 
 #include "common/Text.h"
+#include "icon/BitmapDrawing.h"
 #include "icon/IconKernel.h"
 #include "icon/Resample.h"
 #include "views/DragFiles.h"
@@ -12,13 +13,6 @@
 
 namespace {
 constexpr TRgba kSkyBlue{0xA6, 0xCA, 0xF0, 255};
-
-void FillRect(TBitmap& canvas, int left, int top, int width, int height, TRgba colour)
-{
-    for (int y = std::max(top, 0); y < std::min(top + height, canvas.Height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(left + width, canvas.Width()); ++x)
-            canvas.SetPixel(x, y, colour);
-}
 
 int Scaled(int value, double scale) { return int(std::lround(value * scale)); }
 }

@@ -6,6 +6,8 @@
 #include "editor/ui/frmIconProp.h"
 #include "icon/QVIcon.h"
 #include "library/QVIcl.h"
+#include "views/QVImageList.h"
+#include "views/ui/QVImageListView.h"
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -399,4 +401,36 @@ TEST(MainWindowLook, SeparatorsOfTheToolbarAndMenus)
             SaveWindowShot(*action->menu(), "look-menu-icon");
             action->menu()->close();
         }
+}
+
+// The thumbnail grid writes its captions with the screen's pixels: on a scale of 2 the
+// letters have detail finer than a doubled pixel.
+TEST(MainWindowLook, ThumbnailCaptionsUseTheScreensPixels)
+{
+    class TCaptioned : public TQVImageList {
+    public:
+        int Count() const override { return 1; }
+        int CellWidth() const override { return 138; }
+        int CellHeight() const override { return 141; }
+        TImageCellTexts CellTexts(int) const override { return {"", "Wide caption", "", false}; }
+        TCellKey CellKey(int) const override { return {this, 1}; }
+    } list;
+    TQVImageListView view;
+    view.resize(200, 160);
+    view.SetSource(&list);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.devicePixelRatio() < 2)
+        GTEST_SKIP() << "needs a screen scaled by 2 (the MainWindowLookScaled test)";
+    int finer = 0, letters = 0; // blocks of 2 x 2 pixels with text, and those not of one colour
+    for (int y = int(141 - 19) * 2; y + 1 < 141 * 2; y += 2)
+        for (int x = 0; x + 1 < 138 * 2; x += 2) {
+            QRgb a = shown.pixel(x, y), b = shown.pixel(x + 1, y), c = shown.pixel(x, y + 1), d = shown.pixel(x + 1, y + 1);
+            bool text = a != view.BackColor().rgb() || b != a || c != a || d != a;
+            letters += text;
+            finer += text && (b != a || c != a || d != a);
+        }
+    ASSERT_GT(letters, 0);
+    EXPECT_GT(finer, letters / 4) << finer << " of " << letters;
 }
