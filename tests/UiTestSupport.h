@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the widget tests: answering modal windows and saving screenshots.
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +22,9 @@ void WhenModal(std::function<void(T&)> handle)
     });
     watch->start();
 }
+
+// Runs action while a watch answers the message boxes it shows; their texts.
+QStringList MessagesOf(const std::function<void()>& action);
 
 // With VEXILON_SCREENSHOT_DIR set, the window as it shows is saved there as NAME.png.
 void SaveWindowShot(QWidget& window, const char* name);

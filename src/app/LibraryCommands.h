@@ -34,8 +34,9 @@ public:
     virtual void Inform(const std::string& text) { Show(text); }
     // The wait while a library is read, after every prompt of the command is answered.
     virtual void SetBusy(bool) {}
-    // The publish-library import, the library pane's records and the editor pane.
-    virtual void ImportPublishLibrary(const std::filesystem::path&) {}
+    // The publish-library import (true when an import ran), the library pane's records
+    // and the editor pane.
+    virtual bool ImportPublishLibrary(const std::filesystem::path&) { return false; }
     virtual void RecordLibraryOpened(const std::filesystem::path&, int /*icons*/) {}
     virtual void AddLibraryToFolder(const std::filesystem::path&, const std::string& /*folderPath*/) {}
     virtual void ClearEditor() {}

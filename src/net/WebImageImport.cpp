@@ -6,6 +6,11 @@
 
 #include <memory>
 
+namespace {
+// The sides of the pages made: pictures up to this size keep theirs.
+constexpr int kLargestPage = 128;
+}
+
 const std::array<const char*, 5>& WebImageTypes()
 {
     static const std::array<const char*, 5> types{"All Formats", "JPG", "GIF", "BMP", "PNG"};
@@ -26,16 +31,6 @@ void ApplyWebImageFilter(TQVImageFileList& images, int typeIndex, int sizeIndex)
     images.SetFilter(typeIndex > 0 || sizeIndex > 0, type, size.Minimum, size.Maximum);
 }
 
-void DeleteSelectedImages(TQVImageFileList& images)
-{
-    std::vector<std::filesystem::path> selected;
-    for (int i = 0; i < images.Count(); ++i)
-        if (images.GetSelected(i))
-            selected.push_back(images.ItemOf(i).FileName);
-    for (const std::filesystem::path& file : selected)
-        images.Remove(file);
-}
-
 int CreateIconsFromImages(const TQVImageFileList& images, TQVIconList& target, std::string& error)
 {
     int created = 0;
@@ -46,8 +41,12 @@ int CreateIconsFromImages(const TQVImageFileList& images, TQVIconList& target, s
             picture.LoadFromFile(item.FileName);
             if (picture.Width() == 0 || picture.Height() == 0)
                 continue;
+            // A picture above the largest page is brought down whole, keeping its shape.
+            int width = 0, height = 0;
+            ThumbnailSize(picture.Width(), picture.Height(), kLargestPage, kLargestPage, width, height);
+            bool fits = width == picture.Width() && height == picture.Height();
             auto icon = std::make_unique<TQVIcon>();
-            if (!icon->AddImageFromBitmap(picture, false, 0, 0, false, 0, 0))
+            if (!icon->AddImageFromBitmap(picture, !fits, fits ? 0 : width, fits ? 0 : height, false, 0, 0))
                 continue;
             icon->SetName(item.Caption);
             target.Add(std::move(icon));

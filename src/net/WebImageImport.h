@@ -1,7 +1,7 @@
 #pragma once
 // What the dialog that turns a web page's pictures into icons does to its picture
-// list and to the icon list: the type and size filters, removing the selected
-// pictures, and making one icon of every picture still listed.
+// list and to the icon list: the type and size filters, and making one icon of every
+// picture listed.
 #include "views/QVImageFileList.h"
 
 #include <array>
@@ -22,9 +22,6 @@ const std::array<TWebImageSize, 4>& WebImageSizes();
 // The filter of the entries chosen in the type and size lists: on when either is not
 // its first entry.
 void ApplyWebImageFilter(TQVImageFileList& images, int typeIndex, int sizeIndex);
-
-// Removes the selected pictures among those listed; the filter stays.
-void DeleteSelectedImages(TQVImageFileList& images);
 
 // One icon of each listed picture, selected or not, in order, named after its
 // caption and appended to the target; pictures that do not read are skipped. Answers

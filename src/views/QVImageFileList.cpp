@@ -284,6 +284,12 @@ void TQVImageFileList::Remove(const std::filesystem::path& fileName)
     ApplyFilter();
 }
 
+void TQVImageFileList::RemoveSelected()
+{
+    std::erase_if(items_, [this](const auto& item) { return item->Selected && (!filterActive_ || Passes(*item)); });
+    ApplyFilter();
+}
+
 int TQVImageFileList::IndexOf(const std::filesystem::path& fileName) const
 {
     // Paths are compared as the file system compares them: exactly.

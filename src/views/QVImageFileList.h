@@ -72,6 +72,8 @@ public:
     // keeping its caption and selection; false when no such item waits.
     bool Complete(TQVImageFileItem loaded);
     void Remove(const std::filesystem::path& fileName);
+    // Removes the selected items among those listed, in one pass.
+    void RemoveSelected();
     // The item's index among all items, or -1 (letter case ignored).
     int IndexOf(const std::filesystem::path& fileName) const;
     // Through the filtered table when the filter is on.

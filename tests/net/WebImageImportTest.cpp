@@ -73,7 +73,7 @@ TEST(WebImageImport, DeleteRemovesOnlyTheSelectedListedPictures)
     pictures.list.SetSelected(0, true); // logo.gif
     pictures.list.SetSelected(1, true); // button.png, hidden by the filter below
     ApplyWebImageFilter(pictures.list, 2, 0);
-    DeleteSelectedImages(pictures.list);
+    pictures.list.RemoveSelected();
     EXPECT_EQ(ListedCaptions(pictures.list), std::vector<std::string>{"banner.gif"});
     ApplyWebImageFilter(pictures.list, 0, 0);
     EXPECT_EQ(ListedCaptions(pictures.list),
@@ -109,6 +109,19 @@ TEST(WebImageImport, EveryListedPictureBecomesAnIconOfItsPixels)
         for (auto [x, y] : {std::pair(0, 0), std::pair(page.Width() - 1, page.Height() - 1), std::pair(5, 7)})
             EXPECT_EQ(page.Pixel(x, y), expected[i].colour) << expected[i].name;
     }
+}
+
+TEST(WebImageImport, ALargePictureKeepsItsShape)
+{
+    TWebPictures pictures;
+    ApplyWebImageFilter(pictures.list, 0, 2); // Medium: banner.gif, 200 x 60
+    TQVIconList target;
+    std::string error;
+    ASSERT_EQ(CreateIconsFromImages(pictures.list, target, error), 1);
+    const TIconPage& page = target.Items(0)->Resource().Pages.at(0);
+    EXPECT_EQ(std::pair(page.Width, page.Height), std::pair(128, 38));
+    TBitmap drawn = FirstPage(*target.Items(0));
+    EXPECT_EQ(drawn.Pixel(64, 19), kBlue);
 }
 
 TEST(WebImageImport, PicturesThatDoNotReadAreSkipped)

@@ -17,6 +17,7 @@
 #include "editor/ui/frmShellEdit.h"
 #include "editor/ui/frmShellEditWait.h"
 #include "icon/FormatText.h"
+#include "net/ui/frmImpWebPage.h"
 #include "organise/FileAssign.h"
 #include "organise/ui/SendToThread.h"
 #include "organise/ui/frmLibProp.h"
@@ -31,7 +32,9 @@
 #include "tools/ui/frmSearch.h"
 #include "tools/ui/frmSearchFolder.h"
 #include "tools/ui/frmSearchLibraries.h"
+#include "app/ui/SecretStore.h"
 #include "html/ui/frmHTML.h"
+#include "net/ui/frmWebIcons.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -474,6 +477,11 @@ void TfrmMain::ConnectCommands()
     });
     on("atTool_Camera", [this] { ExecuteCamera(this, config_, grid_->Picture(), commands_->FileName(), openUrl_); });
     on("atTool_HTMLGen", [this] { ShowHtmlGenerator(this, config_, commands_->Items, commands_->FileName(), openUrl_); });
+    on("atTool_Download", [this] {
+        TfrmWebIcons(config_, home_, TSecretStore::Desktop(),
+                     [this](const std::filesystem::path& file) { return ImportPublishLibrary(file); }, this)
+            .exec();
+    });
     for (int tag = 1; tag <= 4; ++tag) {
         QString extension = QString(SaveAsFormat(tag).Extension).toUpper();
         QAction* save = actions_["atTool_Save" + extension];
@@ -665,11 +673,24 @@ void TfrmMain::ExtractIconsFromFolder()
     TQVIconList& library = commands_->Library;
     int before = library.Count();
     ::ExtractFromFolder(this, library, folder, includeSubfolders);
+    ShowAddedIcons(before);
+}
+
+void TfrmMain::ShowAddedIcons(int before)
+{
     if (TIconCommands::SelectAdded(commands_->Items, before) > 0) {
         RefreshView(true, false);
         grid_->ScrollTo(1);
         SelectionChanged();
     }
+}
+
+bool TfrmMain::ImportWebImages(const std::vector<std::filesystem::path>& files, bool& closeAfterExtract)
+{
+    int before = commands_->Library.Count();
+    bool extracted = CreateIconsFromWebImages(this, config_, files, commands_->Library, closeAfterExtract);
+    ShowAddedIcons(before);
+    return extracted;
 }
 
 int TfrmMain::ExtractFromFiles(TQVIconList& list, const std::vector<std::filesystem::path>& files)
@@ -956,6 +977,7 @@ void TfrmMain::UpdateIdle()
     SetIfChanged(actions_["atIcon_InvertSelect"], items.Count() > 0);
     SetIfChanged(actions_["atTool_Clean"], count > 1);
     SetIfChanged(actions_["atTool_Search"], true);
+    SetIfChanged(actions_["atTool_Download"], true);
     SetIfChanged(actions_["atTool_Images"], true);
     SetIfChanged(actions_["atTool_Export"], items.Count() > 0);
     SetIfChanged(actions_["atFav_Export"], commands_->FavoriteItems.Count() > 0);
@@ -1163,7 +1185,8 @@ void TfrmMain::ClearEditor()
     editor_->SetIcon(nullptr);
 }
 
-void TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)
+bool TfrmMain::ImportPublishLibrary(const std::filesystem::path& file)
 {
     Show("Importing publish libraries (" + file.filename().string() + ") is not available yet.");
+    return false;
 }

@@ -70,6 +70,10 @@ public:
     void ExtractIconsFromFolder();
     // One icon of a picture, or the files the convert dialog hands over, into the library.
     void AddFromBitmap(const std::string& name, TBitmap& bitmap, bool convert);
+    // "Extract icons" of the web page browser: the dialog over the page's pictures, whose
+    // icons are appended to the library and selected. True when the dialog ended with
+    // OK; closeAfterExtract then tells whether the browser closes.
+    bool ImportWebImages(const std::vector<std::filesystem::path>& files, bool& closeAfterExtract);
     // Hands the first selected icon to the outside editor the command runs, waits for
     // it and takes back the icon it saved.
     void ShellEditWith(const std::string& command);
@@ -85,7 +89,7 @@ public:
     void Show(const std::string& text) override;
     void Inform(const std::string& text) override;
     void SetBusy(bool busy) override;
-    void ImportPublishLibrary(const std::filesystem::path& file) override;
+    bool ImportPublishLibrary(const std::filesystem::path& file) override;
     void RecordLibraryOpened(const std::filesystem::path& file, int icons) override;
     void AddLibraryToFolder(const std::filesystem::path& file, const std::string& folderPath) override;
     // In the progress window.
@@ -101,6 +105,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Selects the library's icons from before on, alone, and shows them at the end.
+    void ShowAddedIcons(int before);
     void CreateActions();
     void CreateMenus();
     void CreateLayout();

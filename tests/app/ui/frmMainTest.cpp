@@ -26,6 +26,8 @@
 #include "platform/ui/PortalBus.h"
 #include "platform/ui/ScreenPattern.h"
 #include "html/ui/frmHTML.h"
+#include "net/ui/frmImpWebPage.h"
+#include "views/ui/ImageFileLoader.h"
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -181,7 +183,7 @@ TEST(MainWindow, HasEveryActionWithItsShortcut)
     EXPECT_EQ(window->Action("atFile_New")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(window->Action("atTool_Clean")->text(), "&Eliminate Duplicate Icons");
     EXPECT_EQ(window->Action("atIcon_Undelete")->statusTip(), "Reinsert the icons you delete");
-    EXPECT_FALSE(window->Action("atTool_Download")->isEnabled()); // comes with a later part
+    EXPECT_TRUE(window->Action("atTool_Download")->isEnabled()); // the icon download needs no library
 }
 
 TEST(MainWindow, CaptionAndStatusFollowTheLibrary)
@@ -1528,4 +1530,25 @@ TEST(MainWindow, CtrlFSearchesTheTreesLibrariesIntoANewUntitledLibrary)
         QTest::qWait(100);
         window->grab().save(QString::fromLocal8Bit(shots) + "/search-results.png");
     }
+}
+
+TEST(MainWindow, AWebPagesPicturesBecomeSelectedIconsAtTheEndOfTheLibrary)
+{
+    TWindowFixture fixture;
+    auto window = OpenWithIcons(fixture);
+    std::vector<std::filesystem::path> pictures{fixture.home / "a.png", fixture.home / "b.png"};
+    for (const auto& picture : pictures)
+        WriteFileBytes(picture, MakePngPage(24, 24));
+    WhenModal<TfrmImpWebPage>([](TfrmImpWebPage& dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Loader()->Busy(); }, 10000));
+        QTest::mouseClick(dialog.btnExtract, Qt::LeftButton);
+    });
+    bool closeAfter = false;
+    ASSERT_TRUE(window->ImportWebImages(pictures, closeAfter));
+    const TSPIconList2& items = window->Commands().Items;
+    ASSERT_EQ(items.Count(), 5);
+    EXPECT_EQ(items.GetCaption(3), "a.png");
+    EXPECT_EQ(items.GetCaption(4), "b.png");
+    EXPECT_EQ(items.SelectedCount(), 2);
+    EXPECT_TRUE(items.GetSelected(3) && items.GetSelected(4));
 }

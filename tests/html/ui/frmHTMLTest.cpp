@@ -1,6 +1,7 @@
 #include "html/ui/frmHTML.h"
 
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 #include "app/Config.h"
 #include "html/ui/frmGenerating.h"
 #include "platform/XdgFolders.h"
@@ -53,23 +54,6 @@ void SaveShot(const QPixmap& shot, const char* name)
 {
     if (QByteArray folder = qgetenv("VEXILON_SCREENSHOT_DIR"); !folder.isEmpty())
         shot.save(QString::fromLocal8Bit(folder) + "/" + name);
-}
-
-// Runs action while a watch answers the message boxes it shows; their texts.
-QStringList MessagesOf(const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->accept();
-        }
-    });
-    watch.start();
-    action();
-    return texts;
 }
 }
 

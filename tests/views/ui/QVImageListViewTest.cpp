@@ -1,6 +1,7 @@
 #include "views/ui/QVImageListView.h"
 
 #include "UiTestSupport.h"
+#include "convert/ISeeBitmap.h"
 #include "views/ImageFixtures.h"
 #include "views/QVImageFileList.h"
 #include "views/ui/ImageFileLoader.h"
@@ -167,4 +168,54 @@ TEST(ImageListView, TheTimerStepsTheAnimationsInView)
     EXPECT_EQ(view.grab().toImage().pixel(PictureCentre(0, 2)), qRgb(0, 0, 255));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.FrameIndex(0) == 0; }, 5000));
     EXPECT_EQ(view.grab().toImage().pixel(PictureCentre(0, 2)), qRgb(255, 0, 0));
+}
+
+TEST(ImageListView, PicturesOfManyKindsShowTogether)
+{
+    TTempDir dir;
+    TQVImageFileList list;
+    // A pattern of its own for each picture, saved in the formats the program writes.
+    const char* writable[] = {"png", "jpg", "bmp", "tga", "pcx", "tif", "sgi", "ras", "xpm", "pbm", "pix", "rla"};
+    const int sides[][2] = {{48, 48}, {400, 300}, {120, 40}, {64, 96}, {256, 256}, {32, 32}};
+    int n = 0;
+    for (const char* type : writable) {
+        auto [width, height] = sides[n % 6];
+        TISeeBitmap picture;
+        picture.Assign(TBitmap(width, height, TPixelFormat::pf24bit));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                picture.SetPixel(x, y, {std::uint8_t(x * 255 / width), std::uint8_t(40 * n), std::uint8_t(y * 255 / height), 255});
+        std::filesystem::path file = dir / ("picture" + std::to_string(n++) + "." + type);
+        ASSERT_TRUE(picture.SaveToFile(type, file)) << type;
+        list.AddPending(file, file.filename().string());
+    }
+    WriteFileBytes(dir / "alpha.png", MakePngPage(96, 64));
+    WriteFileBytes(dir / "icon.ico", MakeIconFile({MakeBmpPage(16, 16, 8), MakeBmpPage(48, 48, 24, 3)}));
+    WriteFileBytes(dir / "cursor.cur", MakeIconFile({MakeBmpPage(32, 32, 4, 1)}, 2));
+    WriteAnimation(dir / "blink.gif", {{255, 0, 0, 255}, {255, 255, 0, 255}, {0, 128, 0, 255}});
+    WriteSolidPicture(dir / "bar.gif", 128, 12, {0, 0, 160, 255});
+    WriteDamagedPicture(dir / "damaged.png");
+    WriteFileText(dir / "notes.bmp", "not a picture at all");
+    WriteFileText(dir / "a very long name of a picture file.png", "");
+    for (const char* name : {"alpha.png", "icon.ico", "cursor.cur", "blink.gif", "bar.gif", "damaged.png", "notes.bmp",
+                             "a very long name of a picture file.png"})
+        list.AddPending(dir / name, name);
+    list.SetSelected(2, true);
+    TQVImageListView view;
+    view.SetBackColor(QColor(128, 128, 128));
+    SizeView(view, 5, 4);
+    view.SetSource(&list);
+    view.show();
+    TImageFileLoader loader(list);
+    QSignalSpy finished(&loader, &TImageFileLoader::Finished);
+    QObject::connect(&loader, &TImageFileLoader::Loaded, &view, &TQVImageListView::ItemsChanged);
+    loader.Start();
+    ASSERT_TRUE(finished.wait(20000));
+    std::vector<std::string> failed;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.ItemOf(i).State != TQVImageFileItem::isLoaded)
+            failed.push_back(list.ItemOf(i).Caption);
+    EXPECT_EQ(failed, (std::vector<std::string>{"damaged.png", "notes.bmp", "a very long name of a picture file.png"}));
+    EXPECT_EQ(list.Count(), 20);
+    SaveWindowShot(view, "ThumbnailView");
 }
