@@ -95,6 +95,12 @@ int TConfig::GetInteger(const std::string& section, const std::string& key) cons
     return setting ? setting->Integer : 0;
 }
 
+bool TConfig::IsDefaultInteger(const std::string& section, const std::string& key) const
+{
+    const TSetting* setting = Find(section, key, kInteger);
+    return setting && setting->Integer == setting->DefaultInteger;
+}
+
 std::string TConfig::GetString(const std::string& section, const std::string& key) const
 {
     const TSetting* setting = Find(section, key, kString);

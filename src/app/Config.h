@@ -20,6 +20,8 @@ public:
     int GetInteger(const std::string& section, const std::string& key) const;
     std::string GetString(const std::string& section, const std::string& key) const;
     bool GetBool(const std::string& section, const std::string& key) const;
+    // An integer setting that still holds its default (never changed, or changed back).
+    bool IsDefaultInteger(const std::string& section, const std::string& key) const;
     // Setting one that does not exist, or is of another kind, does nothing.
     void SetInteger(const std::string& section, const std::string& key, int value);
     void SetString(const std::string& section, const std::string& key, const std::string& value);

@@ -125,6 +125,7 @@ bool TLibraryCommands::ReadLibrary(const std::filesystem::path& name, bool fromD
 {
     std::string error;
     int before = Library.Count();
+    prompts_.SetBusy(true);
     bool ok = CatchAtEdge(error, [&] {
         EmptyLibrary();
         fileName_.clear();
@@ -146,6 +147,7 @@ bool TLibraryCommands::ReadLibrary(const std::filesystem::path& name, bool fromD
             AddHistory(fileName_);
         }
     });
+    prompts_.SetBusy(false);
     Items.AddItems(before, Library.Count() - 1);
     if (!ok) {
         std::erase(recent_, name);
@@ -219,7 +221,7 @@ void TLibraryCommands::EliminateDuplicates(TQVIconList& list, TSPIconList2& item
         items.Sort(0);
         items.RebuildFormats();
     }
-    prompts_.Show(std::to_string(removed) + " duplicate icons has deleted");
+    prompts_.Inform(std::to_string(removed) + " duplicate icons has deleted");
 }
 
 void TLibraryCommands::LoadFavorites(const std::filesystem::path& file)

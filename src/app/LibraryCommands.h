@@ -28,8 +28,12 @@ public:
     virtual std::optional<TSaveChoice> ChooseSaveName() = 0;
     // The Open dialog with the filter; none when it was cancelled.
     virtual std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) = 0;
-    // An error or a notice in a message box.
+    // An error in a message box.
     virtual void Show(const std::string& text) = 0;
+    // A notice that is no error.
+    virtual void Inform(const std::string& text) { Show(text); }
+    // The wait while a library is read, after every prompt of the command is answered.
+    virtual void SetBusy(bool) {}
     // The publish-library import (true when an import ran), the library pane's records
     // and the editor pane.
     virtual bool ImportPublishLibrary(const std::filesystem::path&) { return false; }

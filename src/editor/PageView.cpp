@@ -1,6 +1,10 @@
 #include "editor/PageView.h"
 
+#include "icon/IconKernel.h"
+#include "icon/Resample.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const TIconPage& PageOf(const TQVIcon& icon, int page) { return icon.Resource().Pages[std::size_t(page)]; }
@@ -16,19 +20,24 @@ TShownPage ShownSize(int width, int height)
             std::max(1, (height * kMaxShownSide + larger / 2) / larger)};
 }
 
-TBitmap RenderPage(const TQVIcon& icon, int page)
+TBitmap RenderPage(const TQVIcon& icon, int page, double scale)
 {
     const TIconPage& entry = PageOf(icon, page);
     TShownPage shown = ShownSize(entry.Width, entry.Height);
-    TBitmap canvas(shown.Width, shown.Height, TPixelFormat::pf24bit);
-    for (int y = 0; y < shown.Height; ++y)
-        for (int x = 0; x < shown.Width; ++x)
+    int width = std::max(1, int(std::lround(shown.Width * scale)));
+    int height = std::max(1, int(std::lround(shown.Height * scale)));
+    TBitmap canvas(width, height, TPixelFormat::pf24bit);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             canvas.SetPixel(x, y, kPageViewColor);
     // The page itself is drawn: a search by its format could pick another page of it.
     TIconResource single{{entry}};
-    int width = entry.Width, height = entry.Height, bitCount = entry.BitCount;
-    if (auto picture = MakeIconFromResourceEx(single, width, height, bitCount))
-        DrawIconPicture(canvas, {0, 0, shown.Width, shown.Height}, *picture);
+    int pageWidth = entry.Width, pageHeight = entry.Height, bitCount = entry.BitCount;
+    if (auto picture = MakeIconFromResourceEx(single, pageWidth, pageHeight, bitCount)) {
+        if (width > pageWidth || height > pageHeight)
+            picture->Color = EnlargeNearest(picture->Color, width, height);
+        DrawIconPicture(canvas, {0, 0, width, height}, *picture);
+    }
     return canvas;
 }
 

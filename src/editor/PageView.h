@@ -17,8 +17,10 @@ struct TShownPage {
 // The size the page of width x height is shown at.
 TShownPage ShownSize(int width, int height);
 
-// The page drawn over the panel colour at the size it is shown at.
-TBitmap RenderPage(const TQVIcon& icon, int page);
+// The page drawn over the panel colour at the size it is shown at, for a screen of
+// `scale` device pixels per pixel: a page smaller than those pixels is enlarged pixel
+// by pixel, so that its edges stay hard.
+TBitmap RenderPage(const TQVIcon& icon, int page, double scale = 1);
 
 // The page's pixel under (x, y) of the shown page.
 void ViewToPage(const TQVIcon& icon, int page, int& x, int& y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -76,6 +77,23 @@ TBitmap ResampleBitmap(const TBitmap& source, int width, int height)
                 out[4 * x + k] = std::uint8_t(std::clamp(std::lround(sum[std::size_t(k)] * unpremultiply), 0L, 255L));
             out[4 * x + 3] = std::uint8_t(std::lround(alpha));
         }
+    }
+    return result;
+}
+
+TBitmap EnlargeNearest(const TBitmap& source, int width, int height)
+{
+    TBitmap result(width, height, TPixelFormat::pf32bit);
+    int sw = source.Width(), sh = source.Height();
+    if (sw == 0 || sh == 0)
+        return result;
+    std::vector<int> columns(static_cast<std::size_t>(std::max(width, 0)));
+    for (int x = 0; x < width; ++x)
+        columns[std::size_t(x)] = int(std::int64_t(x) * sw / width);
+    for (int y = 0; y < height; ++y) {
+        int sy = int(std::int64_t(y) * sh / height);
+        for (int x = 0; x < width; ++x)
+            result.SetPixel(x, y, source.Pixel(columns[std::size_t(x)], sy));
     }
     return result;
 }

@@ -24,6 +24,9 @@ struct TCellKey {
     bool operator==(const TCellKey&) const = default;
 };
 
+// The caption colour on a background: white on lightness 50 or less, black otherwise.
+TColor CaptionColorOn(TColor background);
+
 struct TItemMetrics {
     int CellWidth = 0, ImageHeight = 0, ImageWidth = 0, CellHeight = 0;
 };
@@ -44,6 +47,10 @@ public:
     // Draws the cell's images and its caption line with the cell's top-left at (x, y);
     // while editing, the frame of the edit box in place of the caption.
     virtual void DrawItem(TBitmap&, bool /*editing*/, int /*y*/, int /*x*/, int /*index*/) const {}
+    // Draws the cell for a screen of `scale` device pixels per pixel onto a canvas of
+    // the cell's size times the scale. By default the cell drawn at its own size with
+    // each pixel enlarged.
+    virtual void DrawCell(TBitmap& canvas, int index, double scale) const;
     virtual TCellKey CellKey(int) const { return {}; }
     virtual void SelectAll() {}
     virtual void UnselectAll() {}

@@ -2,14 +2,19 @@
 
 #include "common/Text.h"
 #include "icon/BitmapDrawing.h"
+#include "icon/IconKernel.h"
+#include "icon/Resample.h"
 #include "views/DragFiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <unordered_map>
 
 namespace {
 constexpr TRgba kSkyBlue{0xA6, 0xCA, 0xF0, 255};
+
+int Scaled(int value, double scale) { return int(std::lround(value * scale)); }
 }
 
 void TSPIconList2::SetSelected(int index, bool selected)
@@ -47,33 +52,68 @@ TItemMetrics TSPIconList2::GetItemMetrics(int index) const
 }
 
 void TSPIconList2::DrawPage(TBitmap& canvas, const TQVIcon& icon, int x, int y, int width, int height, int bitCount,
-                            bool fallback) const
+                            bool fallback, double scale) const
 {
-    bool exact = std::any_of(icon.Resource().Pages.begin(), icon.Resource().Pages.end(), [&](const TIconPage& page) {
+    const auto& pages = icon.Resource().Pages;
+    TRect target{Scaled(x, scale), Scaled(y, scale), Scaled(x + width, scale), Scaled(y + height, scale)};
+    bool exact = std::any_of(pages.begin(), pages.end(), [&](const TIconPage& page) {
         return page.Width == width && page.Height == height && page.BitCount == bitCount;
     });
     if (!exact && !fallback) {
-        FillRect(canvas, x, y, width, height, kSkyBlue);
+        FillRect(canvas, target.Left, target.Top, target.Width(), target.Height(), kSkyBlue);
         return;
     }
     int w = width, h = height, bits = bitCount;
-    icon.Draw(canvas, {x, y, x + width, y + height}, w, h, bits);
+    if (scale == 1) {
+        icon.Draw(canvas, target, w, h, bits);
+        return;
+    }
+    if (fallback) {
+        const TIconPage* large = nullptr;
+        for (const TIconPage& page : pages)
+            if (page.Width >= target.Width() && page.Height >= target.Height() &&
+                (!large || page.Width * page.Height < large->Width * large->Height))
+                large = &page;
+        if (large) {
+            w = large->Width, h = large->Height;
+            icon.Draw(canvas, target, w, h, bits);
+            return;
+        }
+    }
+    TBitmap page(width, height, TPixelFormat::pf32bit);
+    icon.Draw(page, {0, 0, width, height}, w, h, bits);
+    DrawIconPicture(canvas, target, {EnlargeNearest(page, target.Width(), target.Height()), {}});
 }
 
 void TSPIconList2::DrawItem(TBitmap& canvas, bool editing, int y, int x, int index) const
 {
+    Paint(canvas, editing, y, x, index, 1);
+}
+
+void TSPIconList2::DrawCell(TBitmap& canvas, int index, double scale) const
+{
+    Paint(canvas, false, 0, 0, index, scale);
+}
+
+void TSPIconList2::Paint(TBitmap& canvas, bool editing, int y, int x, int index, double scale) const
+{
     const TQVIcon& icon = *items_[std::size_t(index)].Icon;
     TItemMetrics metrics = GetItemMetrics(index);
     int w = metrics.CellWidth, h = metrics.CellHeight, top = y + 2;
+    // Lines one pixel wide at scale 1 cover the same part of the cell at any scale.
+    auto fill = [&](int left, int lineTop, int width, int height) {
+        int l = Scaled(left, scale), t = Scaled(lineTop, scale);
+        FillRect(canvas, l, t, Scaled(left + width, scale) - l, Scaled(lineTop + height, scale) - t, {0, 0, 0, 255});
+    };
     switch (viewMode_) {
-    case vmDesktop: DrawPage(canvas, icon, x + (w - 32) / 2, top, 32, 32, 8, true); break;
+    case vmDesktop: DrawPage(canvas, icon, x + (w - 32) / 2, top, 32, 32, 8, true, scale); break;
     case vmWindows:
-        DrawPage(canvas, icon, x + (w - 50) / 2, top, 16, 16, 8, true);
-        DrawPage(canvas, icon, x + ((w - 50) / 2 + 21), top, 32, 32, 8, true);
+        DrawPage(canvas, icon, x + (w - 50) / 2, top, 16, 16, 8, true, scale);
+        DrawPage(canvas, icon, x + ((w - 50) / 2 + 21), top, 32, 32, 8, true, scale);
         break;
     case vmSpecific:
         DrawPage(canvas, icon, x + (w - specificWidth_) / 2, top, specificWidth_, specificHeight_, specificBitCount_,
-                 false);
+                 false, scale);
         break;
     case vmRaw: {
         const auto& pages = icon.Resource().Pages;
@@ -83,19 +123,19 @@ void TSPIconList2::DrawItem(TBitmap& canvas, bool editing, int y, int x, int ind
                          [&](std::size_t a, std::size_t b) { return pages[a].Height < pages[b].Height; });
         int left = x + (w - metrics.ImageWidth) / 2;
         for (std::size_t i : order) {
-            DrawPage(canvas, icon, left, top, pages[i].Width, pages[i].Height, pages[i].BitCount, false);
+            DrawPage(canvas, icon, left, top, pages[i].Width, pages[i].Height, pages[i].BitCount, false, scale);
             left += pages[i].Width + 5;
         }
         break;
     }
     }
-    FillRect(canvas, x + 5, y + h - 24, w - 10, 1, {0, 0, 0, 255});
+    fill(x + 5, y + h - 24, w - 10, 1);
     if (editing) {
         TRect box = CaptionArea(index, x, y);
-        FillRect(canvas, box.Left, box.Top, box.Width(), 1, {0, 0, 0, 255});
-        FillRect(canvas, box.Left, box.Bottom, box.Width(), 1, {0, 0, 0, 255});
-        FillRect(canvas, box.Left, box.Top, 1, box.Height(), {0, 0, 0, 255});
-        FillRect(canvas, box.Right, box.Top, 1, box.Height() + 1, {0, 0, 0, 255});
+        fill(box.Left, box.Top, box.Width(), 1);
+        fill(box.Left, box.Bottom, box.Width(), 1);
+        fill(box.Left, box.Top, 1, box.Height());
+        fill(box.Right, box.Top, 1, box.Height() + 1);
     }
 }
 

@@ -25,6 +25,10 @@ public:
     TViewMode GetViewMode() const override { return viewMode_; }
     TItemMetrics GetItemMetrics(int index) const override;
     void DrawItem(TBitmap& canvas, bool editing, int y, int x, int index) const override;
+    // On a dense screen the Desktop and Windows modes take the smallest page at least as
+    // large as the screen's pixels; a specific or raw page, or an icon without so large
+    // a page, is shown with each of its pixels enlarged.
+    void DrawCell(TBitmap& canvas, int index, double scale) const override;
     TCellKey CellKey(int index) const override;
     void SelectAll() override;
     void UnselectAll() override;
@@ -59,8 +63,9 @@ private:
         TQVIcon* Icon = nullptr;
         bool Selected = false;
     };
+    void Paint(TBitmap& canvas, bool editing, int y, int x, int index, double scale) const;
     void DrawPage(TBitmap& canvas, const TQVIcon& icon, int x, int y, int width, int height, int bitCount,
-                  bool fallback) const;
+                  bool fallback, double scale) const;
 
     TQVIconList* list_ = nullptr;
     TQVIconList undelete_;

@@ -1,6 +1,8 @@
 #include "app/ui/frmMain.h"
 
 #include "app/IconSaveCommands.h"
+#include "app/ui/ActionIcons.h"
+#include "app/ui/DesignScale.h"
 #include "app/ui/MainActions.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmDirectory.h"
@@ -50,10 +52,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -64,18 +68,35 @@
 namespace {
 const char* const kTitle = "Vexilon Pro 4.11";
 
-// A title bar: a caption on the left and room for buttons on the right.
-QWidget* TitleBar(QWidget* parent, QLabel*& caption)
+// A title bar at least the designed height: a caption on the left and room for buttons
+// on the right. Its text takes the grid's caption rule against the bar's colour, so
+// it stays readable in light and dark palettes.
+QWidget* TitleBar(QWidget* parent, QLabel*& caption, int height)
 {
     auto* bar = new QWidget(parent);
-    bar->setFixedHeight(22);
+    bar->setMinimumHeight(height);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::Mid);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::WindowText, ReadableOn(palette.color(QPalette::Mid)));
+    bar->setPalette(palette);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 2, 0);
     caption = new QLabel(bar);
     layout->addWidget(caption, 1);
     return bar;
+}
+
+// A flat button with a picture and its caption as tooltip and status bar hint.
+QToolButton* PictureButton(QWidget* parent, const char* picture, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(ActionIcon(picture));
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAutoRaise(true);
+    return button;
 }
 
 void SetIfChanged(QAction* action, bool enabled) { if (action->isEnabled() != enabled) action->setEnabled(enabled); }
@@ -84,7 +105,6 @@ void SetIfChanged(QAction* action, bool enabled) { if (action->isEnabled() != en
 TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     : QMainWindow(parent), config_(config), home_(std::move(home)), openUrl_(&QDesktopServices::openUrl)
 {
-    resize(766, 469);
     setMinimumSize(300, 200);
     io_.Initialize(home_.SettingsFile());
     io_.ScreenCaptureImporter()->CaptureProvider = [this](TBitmap& bitmap, int& style, std::string& error) {
@@ -99,6 +119,7 @@ TfrmMain::TfrmMain(TConfig& config, TProgramHome home, QWidget* parent)
     CreateMenus();
     ConnectCommands();
     LoadWindowSettings();
+    PlaceWindow();
     if (tabs_->isTabVisible(1))
         CreateFolderPanes();
     if (tabs_->isTabVisible(2))
@@ -132,17 +153,12 @@ void TfrmMain::CreateActions()
     for (const char* name : {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "atView_NavPane",
                              "atView_FolderPane", "atView_SearchPane", "atView_FavoritePane", "atView_PreviewPane"})
         actions_[name]->setCheckable(true);
-    const std::pair<const char*, QStyle::StandardPixmap> glyphs[] = {
-        {"atFile_New", QStyle::SP_FileIcon},          {"atFile_Open", QStyle::SP_DialogOpenButton},
-        {"atFile_Save", QStyle::SP_DialogSaveButton}, {"atFile_Exit", QStyle::SP_DialogCloseButton},
-        {"atFile_Prev", QStyle::SP_ArrowBack},        {"atFile_Next", QStyle::SP_ArrowForward},
-        {"atHelp_Help", QStyle::SP_DialogHelpButton}, {"atIcon_Delete", QStyle::SP_TrashIcon}};
-    for (auto [name, glyph] : glyphs)
-        actions_[name]->setIcon(style()->standardIcon(glyph));
+    SetActionIcons(actions_.values());
 }
 
 void TfrmMain::CreateLayout()
 {
+    const TDesignScale scaled(font());
     grid_ = new TQVImageListView2;
     grid_->SetSource(&commands_->Items);
     favoritesGrid_ = new TQVImageListView2;
@@ -168,9 +184,7 @@ void TfrmMain::CreateLayout()
         if (i == 0) {
             libs_ = new TfrmLibs(home_, tabPages_[i]);
             libs_->OnOpenLibrary = [this](const std::filesystem::path& file) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
                 bool opened = commands_->OpenLibrary(file);
-                QApplication::restoreOverrideCursor();
                 RefreshView(true, true);
                 return opened;
             };
@@ -194,13 +208,11 @@ void TfrmMain::CreateLayout()
     auto* previewLayout = new QVBoxLayout(panePreview_);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     QLabel* previewTitle = nullptr;
-    QWidget* previewBar = TitleBar(panePreview_, previewTitle);
+    QWidget* previewBar = TitleBar(panePreview_, previewTitle, scaled(20));
     previewTitle->setText(" Icon Editor");
-    auto* closePreview = new QToolButton(previewBar);
-    closePreview->setText("x");
-    closePreview->setToolTip("Close the Icon Editor");
+    auto* closePreview = PictureButton(previewBar, "ClosePane", "Close the Icon Editor");
+    closePreview->setObjectName("btnClosePreview");
     connect(closePreview, &QToolButton::clicked, actions_["atView_PreviewPane"], &QAction::trigger);
-    closePreview->setAutoRaise(true);
     previewBar->layout()->addWidget(closePreview);
     previewLayout->addWidget(previewBar);
     editor_ = new TfrmIconProp(io_, panePreview_);
@@ -209,7 +221,7 @@ void TfrmMain::CreateLayout()
     editor_->SetIcon(nullptr);
     previewLayout->addWidget(editor_, 1);
     left->addWidget(panePreview_);
-    left->setSizes({260, 204});
+    left->setSizes({scaled(469 - 204), scaled(204)});
 
     // Right: the file pane (Folders tab only) over the library's title bar and grid.
     auto* client = new QSplitter(Qt::Vertical);
@@ -219,10 +231,11 @@ void TfrmMain::CreateLayout()
     auto* listLayout = new QVBoxLayout(iconList);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
-    QWidget* titleBar = TitleBar(iconList, libraryTitle_);
-    auto* navigate = new QToolButton(titleBar);
+    QWidget* titleBar = TitleBar(iconList, libraryTitle_, scaled(20));
+    auto* navigate = PictureButton(titleBar, "Navigate", "Navigate");
+    navigate->setObjectName("btnNavigate");
     navigate->setText("Navigate");
-    navigate->setAutoRaise(true);
+    navigate->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     navigationMenu_ = new QMenu(this);
     navigate->setMenu(navigationMenu_);
     navigate->setPopupMode(QToolButton::InstantPopup);
@@ -233,29 +246,27 @@ void TfrmMain::CreateLayout()
         button->setAutoRaise(true);
         titleBar->layout()->addWidget(button);
     }
-    closeLibraryButton_ = new QToolButton(titleBar);
-    closeLibraryButton_->setText("x");
-    closeLibraryButton_->setToolTip("Close currently opened icon library");
-    closeLibraryButton_->setAutoRaise(true);
+    closeLibraryButton_ = PictureButton(titleBar, "ClosePane", "Close currently opened icon library");
+    closeLibraryButton_->setObjectName("btnCloseLibrary");
     connect(closeLibraryButton_, &QToolButton::clicked, actions_["atFile_Close"], &QAction::trigger);
     titleBar->layout()->addWidget(closeLibraryButton_);
     listLayout->addWidget(titleBar);
     listLayout->addWidget(grid_, 1);
     client->addWidget(iconList);
-    client->setSizes({195, 400});
+    client->setSizes({scaled(195), scaled(469 - 195)});
 
     splitter_ = new QSplitter(Qt::Horizontal);
     splitter_->addWidget(left);
     splitter_->addWidget(client);
     splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({216, 550});
+    paneLeft_->setMinimumWidth(30);
     setCentralWidget(splitter_);
 
     // Status bar: hints in panel 0, the icon count in 1, the modified state in 2.
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new QLabel;
         if (i > 0) {
-            panels_[i]->setFixedWidth(i == 1 ? 70 : 80);
+            panels_[i]->setFixedWidth(scaled(i == 1 ? 70 : 80));
             panels_[i]->setAlignment(Qt::AlignCenter);
         }
         statusBar()->addPermanentWidget(panels_[i], i == 0 ? 1 : 0);
@@ -265,18 +276,24 @@ void TfrmMain::CreateLayout()
     auto* toolbar = addToolBar("Toolbar");
     toolbar->setObjectName("Toolbar");
     toolbar->setMovable(false);
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Pictures only: the captions are the tooltips and the status bar hints.
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const char* name : {"atFile_New", "atFile_Open", "atFile_Save", "atView_NavPane"})
         toolbar->addAction(actions_[name]);
     toolbar->addSeparator();
     formats_ = new QComboBox;
-    formats_->setFixedWidth(129);
+    formats_->setObjectName("combFormats");
+    // Wide enough for the longest entry the box can hold.
+    formats_->setMinimumContentsLength(int(QString("256x256, 15-Bit Color").size()));
+    formats_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    formats_->setFixedWidth(std::max(scaled(129), formats_->sizeHint().width()));
     toolbar->addWidget(formats_);
+    toolbar->addSeparator();
     for (const char* name : {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows"})
         toolbar->addAction(actions_[name]);
-    auto* create = new QToolButton;
-    create->setText("Create");
-    create->setToolTip("Create icons from Files, Folders, Images, Screen Capture, Web Pages");
+    toolbar->addSeparator();
+    auto* create = PictureButton(nullptr, "Create", "Create icons from Files, Folders, Images, Screen Capture, Web Pages");
+    create->setObjectName("tbtnCreate");
     auto* createMenu = new QMenu(create);
     for (const char* name : {"atTool_Files", "atTool_Images", "atTool_Folders", "atTool_ScnCap", "atTool_WebPage"})
         createMenu->addAction(actions_[name]);
@@ -289,6 +306,29 @@ void TfrmMain::CreateLayout()
         toolbar->addAction(actions_[name]);
     toolbar->addSeparator();
     toolbar->addAction(actions_["atFile_Exit"]);
+    toolbar_ = toolbar;
+}
+
+void TfrmMain::PlaceWindow()
+{
+    const TDesignScale scaled(font());
+    // The designed size, widened where the toolbar or the navigation tabs need more,
+    // at most the screen, centred on it.
+    // A width the user saved stays as it is; the default one shows all four tabs.
+    int left = config_.GetInteger("Pictavo_MainForm", "LibListWidth");
+    if (config_.IsDefaultInteger("Pictavo_MainForm", "LibListWidth")) {
+        QTabBar allTabs; // the hidden tabs count too: the user may show them
+        allTabs.setFont(tabs_->tabBar()->font());
+        for (int i = 0; i < tabs_->count(); ++i)
+            allTabs.addTab(tabs_->tabText(i));
+        left = std::max(scaled(left), allTabs.sizeHint().width() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    }
+    left = std::max(left, paneLeft_->minimumWidth());
+    QSize size(std::max({scaled(766), toolbar_->sizeHint().width(), left + scaled(766 - 216)}), scaled(469));
+    QRect screenArea = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    size = size.boundedTo(screenArea.size());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screenArea));
+    splitter_->setSizes({left, size.width() - left});
 }
 
 void TfrmMain::CreateMenus()
@@ -305,8 +345,8 @@ void TfrmMain::CreateMenus()
                                          "|", "atFile_Properties", "|", "atTool_Clean", "|", "atFile_Recent1",
                                          "atFile_Recent2", "atFile_Recent3", "atFile_Recent4", "|", "atFile_Exit"});
     QMenu* icon = menuBar()->addMenu("&Icon");
-    add(icon, {"atIcon_Properties", "atIcon_Transparent"});
-    add(icon->addMenu("She&ll"), {"atIcon_UserShell", "atIcon_EditWith"});
+    add(icon, {"atIcon_Properties", "atIcon_Transparent", "|"});
+    add(icon->addMenu(ActionIcon("atIcon_UserShell"), "She&ll"), {"atIcon_UserShell", "atIcon_EditWith"});
     add(icon, {"|", "atIcon_Cut", "atIcon_Copy", "atIcon_Paste", "atIcon_Delete", "atIcon_Undelete", "|",
                "atIcon_DeleteFormat", "|", "atIcon_SelectAll", "atIcon_InvertSelect", "|", "atIcon_Rename"});
     add(menuBar()->addMenu("&Extract && Export"), {"atTool_Files", "atTool_Images", "atTool_Folders", "atTool_ScnCap",
@@ -315,16 +355,16 @@ void TfrmMain::CreateMenus()
     add(menuBar()->addMenu("&Activity"), {"atTool_Camera", "atTool_HTMLGen"});
     QMenu* view = menuBar()->addMenu("&View");
     add(view, {"atView_Species", "atView_All", "atView_Desktop", "atView_Windows", "|"});
-    add(view->addMenu("Arrange Icons by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
-    add(view, {"|", "atView_NavPane"});
-    navPaneMenu_ = view->addMenu("Navigation Pane");
+    add(view->addMenu(ActionIcon("atView_SortName"), "Arrange Icons by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
+    add(view, {"|", "atView_NavPane", "|"});
+    navPaneMenu_ = view->addMenu(ActionIcon("atView_NavPane"), "Navigation Pane");
     add(navPaneMenu_, {"atView_FolderPane", "atView_SearchPane", "atView_FavoritePane"});
-    add(view, {"atView_PreviewPane", "|", "atView_BackColor"});
+    add(view, {"|", "atView_PreviewPane", "|", "atView_BackColor"});
     add(menuBar()->addMenu("&Help"), {"atHelp_Help", "|", "atHelp_CheckNew", "atHelp_SendEmail", "atHelp_Home", "|",
                                       "atHelp_About"});
     add(navigationMenu_, {"atFile_Saveas", "atTool_Clean", "atTool_SearchICL", "|", "atTool_Download", "|",
                           "atTool_Camera", "atTool_HTMLGen", "|"});
-    add(navigationMenu_->addMenu("Arrange Icon by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
+    add(navigationMenu_->addMenu(ActionIcon("atView_SortName"), "Arrange Icon by"), {"atView_SortName", "atView_SortImageCount", "atView_SortFormat"});
     add(navigationMenu_, {"|", "atFile_Properties"});
 }
 
@@ -701,9 +741,7 @@ void TfrmMain::ShellEditWith(const std::string& command)
 
 void TfrmMain::OpenAndRefresh(const std::filesystem::path& name)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     commands_->OpenLibrary(name);
-    QApplication::restoreOverrideCursor();
     RefreshView(true, true);
 }
 
@@ -1029,7 +1067,6 @@ void TfrmMain::LoadWindowSettings()
     tabs_->setTabVisible(1, config_.GetBool(section, "FolderPane"));
     tabs_->setTabVisible(2, config_.GetBool(section, "SearchPane"));
     tabs_->setTabVisible(3, config_.GetBool(section, "FavoritePane"));
-    splitter_->setSizes({config_.GetInteger(section, "LibListWidth"), std::max(width() - 216, 300)});
     int mode = config_.GetInteger("IconView", "ViewMode") & 0xFF;
     commands_->Items.SetViewMode(mode <= 2 ? TViewMode(mode) : vmWindows, 0, 0, 0);
     commands_->Items.SetBackColor(TColor(config_.GetInteger("IconView", "BackColor")));
@@ -1121,7 +1158,20 @@ std::optional<std::filesystem::path> TfrmMain::ChooseOpenName(const std::string&
 void TfrmMain::Show(const std::string& text)
 {
     if (!text.empty())
-        QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(text));
+}
+
+void TfrmMain::Inform(const std::string& text)
+{
+    QMessageBox::information(this, windowTitle(), QString::fromStdString(text));
+}
+
+void TfrmMain::SetBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 std::optional<TLibraryPrompts::TConvertChoice> TfrmMain::ConvertImage(const std::string& name, TBitmap& bitmap)

@@ -21,6 +21,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
 class QToolButton;
 class TfrmIconProp;
 class TIconShellEdit;
@@ -87,6 +88,8 @@ public:
     std::optional<TSaveChoice> ChooseSaveName() override;
     std::optional<std::filesystem::path> ChooseOpenName(const std::string& filter) override;
     void Show(const std::string& text) override;
+    void Inform(const std::string& text) override;
+    void SetBusy(bool busy) override;
     // A publish library into the library folder and the tree, through the import
     // window (the web download hands its downloaded packages here too); true when
     // an import ran.
@@ -111,6 +114,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateLayout();
+    // The designed size for the desktop's font, the left pane's saved width, centred.
+    void PlaceWindow();
     void ConnectCommands();
     void ConnectIconCommands();
     void CreateFolderPanes();
@@ -143,6 +148,7 @@ private:
     QLabel* libraryTitle_ = nullptr;
     QToolButton* closeLibraryButton_ = nullptr;
     QComboBox* formats_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* paneLeft_ = nullptr;
     QWidget* panePreview_ = nullptr;

@@ -83,7 +83,7 @@ void TfrmConvertFormat::accept()
         return;
     TTargetFormat format = ChosenFormat(choice);
     if (HasFormat(icon_, format.Width, format.Height, format.BitCount)) {
-        QMessageBox::information(this, windowTitle(), "This icon format has already exists");
+        QMessageBox::warning(this, windowTitle(), "This icon format has already exists");
         return;
     }
     QDialog::accept();

@@ -131,11 +131,16 @@ void TfrmIconProp::ShowPage()
     int page = SelectedPage();
     if (page < 0)
         return;
-    QImage shown = ToQImage(RenderPage(*icon_, page));
+    // Drawn for the screen's pixels and shown at the page's size in the view.
+    qreal scale = imgFormat_->devicePixelRatioF();
+    const TIconPage& entry = icon_->Resource().Pages[std::size_t(page)];
+    TShownPage size = ShownSize(entry.Width, entry.Height);
+    QImage shown = ToQImage(RenderPage(*icon_, page, scale));
+    shown.setDevicePixelRatio(scale);
     imgFormat_->setPixmap(QPixmap::fromImage(shown));
-    int left = int(std::lround((kPageViewSide - shown.width()) / 2.0));
-    int top = int(std::lround((kPageViewSide - shown.height()) / 2.0));
-    imgFormat_->setGeometry(left, top, shown.width(), shown.height());
+    int left = int(std::lround((kPageViewSide - size.Width) / 2.0));
+    int top = int(std::lround((kPageViewSide - size.Height) / 2.0));
+    imgFormat_->setGeometry(left, top, size.Width, size.Height);
 }
 
 void TfrmIconProp::UpdateActions()

@@ -75,7 +75,8 @@ void TfrmShellEditWait::Round()
     }
     red_ = !red_;
     QPalette palette = Notice->palette();
-    palette.setColor(QPalette::WindowText, red_ ? Qt::red : Qt::black);
+    // Between red and the palette's own text colour, readable on light and dark desktops.
+    palette.setColor(QPalette::WindowText, red_ ? QColor(Qt::red) : this->palette().color(QPalette::WindowText));
     Notice->setPalette(palette);
 }
 

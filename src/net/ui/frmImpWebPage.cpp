@@ -1,5 +1,6 @@
 #include "net/ui/frmImpWebPage.h"
 
+#include "app/ui/ActionIcons.h"
 #include "app/Config.h"
 #include "views/ui/ImageFileLoader.h"
 #include "views/ui/QVImageListView.h"
@@ -32,6 +33,7 @@ TfrmImpWebPage::TfrmImpWebPage(TConfig& config, TQVImageFileList& images, TQVIco
     for (QAction* action : {atDelete, atSelectAll})
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addActions({atDelete, atSelectAll});
+    SetActionIcons({atExtract, atDelete, atSelectAll});
 
     auto* toolBar = new QToolBar(this);
     toolBar->addWidget(new QLabel("Image type:", toolBar));

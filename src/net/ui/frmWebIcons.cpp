@@ -1,5 +1,6 @@
 #include "net/ui/frmWebIcons.h"
 
+#include "app/ui/ActionIcons.h"
 #include "app/Config.h"
 #include "icon/ui/BitmapImage.h"
 #include "net/ui/frmHttpGet.h"
@@ -285,6 +286,7 @@ void TfrmWebIcons::CreateActions()
     // No download manager is reachable through automation here.
     actions_["atFlashGet"]->setVisible(false);
     actions_["atNetAnts"]->setVisible(false);
+    SetActionIcons(actions());
     connect(actions_["atRefresh"], &QAction::triggered, this, &TfrmWebIcons::Refresh);
     connect(actions_["atDownload"], &QAction::triggered, this, &TfrmWebIcons::Download);
     connect(actions_["atOpen"], &QAction::triggered, this, &TfrmWebIcons::OpenSite);

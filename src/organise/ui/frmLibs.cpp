@@ -311,7 +311,7 @@ void TfrmLibs::Refresh()
 void TfrmLibs::ShowMessage(const std::string& text)
 {
     if (!text.empty())
-        QMessageBox::information(this, "Information", QString::fromStdString(text));
+        QMessageBox::warning(this, "Information", QString::fromStdString(text));
 }
 
 void TfrmLibs::LoadLibraryTree()

@@ -61,7 +61,7 @@ void Settle()
 
 void ShowSelectionError()
 {
-    QMessageBox::information(nullptr, kCaption, kCaptureSelectionError);
+    QMessageBox::warning(nullptr, kCaption, kCaptureSelectionError);
 }
 }
 

@@ -260,9 +260,12 @@ void TfrmExport::Browse()
         TargetEdit->setText(folder);
 }
 
-void TfrmExport::Tell(const QString& text)
+void TfrmExport::Tell(const QString& text, bool error)
 {
-    QMessageBox::information(this, windowTitle(), text);
+    if (error)
+        QMessageBox::warning(this, windowTitle(), text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
 }
 
 void TfrmExport::Export()
@@ -282,14 +285,14 @@ void TfrmExport::Export()
     }
     TIconExport* exporter = ChosenFormat();
     if (!exporter) {
-        Tell("You must select a target format");
+        Tell("You must select a target format", true);
         reject();
         return;
     }
     bool icl = IclChosen();
     std::string target = Trimmed(ToPath(TargetEdit->text()));
     if (target.empty()) {
-        Tell(icl ? "You must input target file name" : "You must input a target folder");
+        Tell(icl ? "You must input target file name" : "You must input a target folder", true);
         reject();
         return;
     }
@@ -316,7 +319,7 @@ void TfrmExport::Export()
         for (const std::string& entry : history_.Folders)
             History->addItem(FromPath(entry));
     }
-    Tell(QString("Export %1 icons successuflly").arg(count));
+    Tell(QString("Export %1 icons successuflly").arg(count), false);
     accept();
 }
 

@@ -59,7 +59,7 @@ private:
     // Runs the export beside the event loop and answers when it has ended.
     bool RunExport(TIconExport& exporter, const std::vector<int>& indexes, bool oneSize, int width, int height,
                    const std::filesystem::path& folder, const std::string& text, int& count);
-    void Tell(const QString& text);
+    void Tell(const QString& text, bool error);
 
     TConfig& config_;
     TSPIconList2& items_;

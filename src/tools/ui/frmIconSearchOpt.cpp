@@ -95,7 +95,7 @@ void TfrmIconSearchOpt::Search()
     if (!refused.empty()) {
         if (IsBlank(request.Keyword))
             edtKeyword->setFocus();
-        QMessageBox::information(this, window()->windowTitle(), QString::fromStdString(refused));
+        QMessageBox::warning(this, window()->windowTitle(), QString::fromStdString(refused));
         return;
     }
     request_ = std::move(request);

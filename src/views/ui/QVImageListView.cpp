@@ -1,5 +1,7 @@
 #include "views/ui/QVImageListView.h"
 
+#include "icon/Resample.h"
+
 #include "icon/ui/BitmapImage.h"
 #include "icon/BitmapDrawing.h"
 
@@ -7,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -125,6 +129,13 @@ void TQVImageListView::InvalidateItem(int index)
 
 const QImage& TQVImageListView::CellImage(int index)
 {
+    // For the screen's pixels: the cell's pixels enlarged, its texts written at the
+    // screen's resolution.
+    qreal scale = devicePixelRatioF();
+    if (scale != cacheScale_) {
+        cache_.Clear();
+        cacheScale_ = scale;
+    }
     TCellKey key = source_->CellKey(index);
     if (const QImage* kept = cache_.Find(key, 0))
         return *kept;
@@ -132,7 +143,10 @@ const QImage& TQVImageListView::CellImage(int index)
     FillRect(cell, 0, 0, cellWidth_, cellHeight_,
              {std::uint8_t(backColor_.red()), std::uint8_t(backColor_.green()), std::uint8_t(backColor_.blue()), 255});
     source_->DrawItem(cell, index, {0, 0, cellWidth_, cellHeight_}, source_->FrameIndex(index));
+    if (scale != 1)
+        cell = EnlargeNearest(cell, int(std::lround(cellWidth_ * scale)), int(std::lround(cellHeight_ * scale)));
     QImage image = ToQImage(cell).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     TImageCellTexts texts = source_->CellTexts(index);
     QPainter painter(&image);
     painter.setPen(texts.Selected ? Qt::white : Qt::black);

@@ -74,4 +74,5 @@ private:
     int columns_ = 0, rows_ = 0, topIndex_ = 0;
     int currentSelected_ = -1;
     TCellCache cache_;
+    qreal cacheScale_ = 1; // the device pixel ratio the kept renderings are for
 };

@@ -16,8 +16,15 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace {
 QColor FromColor(TColor colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+}
+
+QColor ReadableOn(const QColor& background)
+{
+    return FromColor(CaptionColorOn(TColor(background.red() | background.green() << 8 | background.blue() << 16)));
 }
 
 TQVImageListView2::TQVImageListView2(QWidget* parent) : QAbstractScrollArea(parent)
@@ -109,14 +116,22 @@ void TQVImageListView2::ScrollTo(int where)
 
 const QImage& TQVImageListView2::CellImage(int index)
 {
+    // Rendered for the screen's pixels, so that a dense screen shows them sharp.
+    qreal scale = viewport()->devicePixelRatioF();
+    if (scale != cacheScale_) {
+        cache_.Clear();
+        cacheScale_ = scale;
+    }
     TCellKey key = source_->CellKey(index);
     int mode = source_->GetViewMode();
     if (const QImage* kept = cache_.Find(key, mode))
         return *kept;
     TItemMetrics metrics = source_->GetItemMetrics(index);
-    TBitmap cell(std::max(metrics.CellWidth, 1), std::max(metrics.CellHeight, 1), TPixelFormat::pf32bit);
-    source_->DrawItem(cell, false, 0, 0, index);
+    int width = std::max(metrics.CellWidth, 1), height = std::max(metrics.CellHeight, 1);
+    TBitmap cell(int(std::lround(width * scale)), int(std::lround(height * scale)), TPixelFormat::pf32bit);
+    source_->DrawCell(cell, index, scale);
     QImage image = ToQImage(cell).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     return cache_.Keep(key, mode, std::move(image));
 }
 
@@ -133,8 +148,9 @@ void TQVImageListView2::DrawCaption(QPainter& painter, int index, int x, int y)
     }
     QRect box(area.Left + (available - width) / 2, area.Top, width, metrics.height());
     bool selected = source_->GetSelected(index);
-    painter.fillRect(box, selected ? palette().color(QPalette::Highlight) : FromColor(source_->BackColor()));
-    painter.setPen(selected ? QColor(Qt::white) : FromColor(source_->CaptionColor()));
+    QColor highlight = palette().color(QPalette::Highlight);
+    painter.fillRect(box, selected ? highlight : FromColor(source_->BackColor()));
+    painter.setPen(selected ? ReadableOn(highlight) : FromColor(source_->CaptionColor()));
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 

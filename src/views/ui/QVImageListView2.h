@@ -25,6 +25,9 @@ enum TQVImageListView2Option : unsigned {
 };
 using TQVImageListView2Options = unsigned;
 
+// The caption colour rule of the grid for text on any background.
+QColor ReadableOn(const QColor& background);
+
 class TQVImageListView2 : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -122,5 +125,6 @@ private:
     bool updatingScrollBar_ = false;
     bool dragKept_ = false; // a drag hovering over the grid that it accepts
     TCellCache cache_; // renderings of the cells last drawn
+    qreal cacheScale_ = 1; // the device pixel ratio they were drawn for
     bool painted_ = false;
 };

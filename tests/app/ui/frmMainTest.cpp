@@ -31,6 +31,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "app/ui/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -70,20 +71,6 @@
 #include <fstream>
 
 namespace {
-struct TWindowFixture {
-    std::unique_ptr<TfrmMain> Open()
-    {
-        TProgramHome programHome(home.Path());
-        config = std::make_unique<TConfig>(programHome.SettingsFile());
-        auto window = std::make_unique<TfrmMain>(*config, programHome);
-        window->show();
-        window->UpdateIdle();
-        return window;
-    }
-    TXdgHomes xdgHomes; // the file types each window registers
-    TTempDir home;
-    std::unique_ptr<TConfig> config;
-};
 
 // A window over a library of three icons and favourites of two, the Favorites tab shown.
 std::unique_ptr<TfrmMain> OpenWithIcons(TWindowFixture& fixture)
