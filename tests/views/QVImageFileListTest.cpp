@@ -190,3 +190,36 @@ TEST(ImageFileList, APendingItemIsCompletedAndABadOneShowsAsFailed)
     list.SetFilter(true, "", 0, 128);
     EXPECT_EQ(ListedCaptions(list), std::vector<std::string>{"small"});
 }
+
+TEST(ImageFileList, ALoadedPictureLeavesTheSizeFilterAsItArrives)
+{
+    TPictureFolder folder(kPictures);
+    TQVImageFileList list;
+    list.SetFilter(true, "", 0, 128);
+    for (const TSolidPicture& picture : kPictures)
+        list.AddPending(folder.dir / picture.name, picture.name);
+    list.AddPending(folder.dir / "damaged.png", "damaged.png");
+    list.SelectAll();
+    EXPECT_EQ(list.SelectedCount(), 6); // pending pictures pass the size test
+    // Arriving in another order than listed.
+    const struct {
+        const char* name;
+        std::vector<std::string> listed;
+    } arrivals[] = {
+        {"big.bmp", {"wide.gif", "small.png", "square.gif", "photo.jpeg", "damaged.png"}},
+        {"small.png", {"wide.gif", "small.png", "square.gif", "photo.jpeg", "damaged.png"}},
+        {"damaged.png", {"wide.gif", "small.png", "square.gif", "photo.jpeg"}},
+        {"wide.gif", {"wide.gif", "small.png", "square.gif", "photo.jpeg"}},
+        {"photo.jpeg", {"wide.gif", "small.png", "square.gif"}},
+        {"square.gif", {"wide.gif", "small.png", "square.gif"}},
+    };
+    for (const auto& arrival : arrivals) {
+        ASSERT_TRUE(list.Complete(LoadImageFileItem(folder.dir / arrival.name, "")));
+        EXPECT_EQ(ListedCaptions(list), arrival.listed) << arrival.name;
+        EXPECT_EQ(list.SelectedCount(), int(arrival.listed.size())) << arrival.name;
+    }
+    EXPECT_FALSE(list.HasPending());
+    list.SetFilter(false, "", 0, 0);
+    EXPECT_EQ(list.SelectedCount(), 6);
+    EXPECT_EQ(list.IndexOf(folder.dir / "big.bmp"), 4);
+}
