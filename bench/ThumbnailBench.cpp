@@ -66,4 +66,34 @@ void BM_ThumbnailViewFill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ThumbnailViewFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The list's side of a fill of a few thousand pictures, decoding left out: each listed
+// pending, then each loaded picture handed over, with the type filter on; with a size
+// limit (the second argument) each picture, 320 x 240, leaves the list once loaded.
+void BM_ThumbnailHandOver(benchmark::State& state)
+{
+    TPictureFolder& pictures = Pictures();
+    const TQVImageFileItem loaded = LoadImageFileItem(pictures.files[0], {});
+    const int count = int(state.range(0));
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back("picture" + std::to_string(i) + ".png");
+    for (auto _ : state) {
+        TQVImageFileList list;
+        list.SetFilter(true, "PNG", 0, int(state.range(1)));
+        for (const auto& file : files)
+            list.AddPending(file, file.string());
+        for (const auto& file : files) {
+            TQVImageFileItem item = loaded;
+            item.FileName = file;
+            list.Complete(std::move(item));
+        }
+        benchmark::DoNotOptimize(list.Count());
+    }
+}
+BENCHMARK(BM_ThumbnailHandOver)
+    ->Args({1000, 0})
+    ->Args({4000, 0})
+    ->Args({4000, 64})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 }

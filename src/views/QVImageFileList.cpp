@@ -232,8 +232,7 @@ bool TQVImageFileList::Add(const std::filesystem::path& fileName, const std::str
     if (item.State != TQVImageFileItem::isLoaded)
         return false;
     item.Revision = NextRevision();
-    items_.push_back(std::make_unique<TQVImageFileItem>(std::move(item)));
-    ApplyFilter();
+    Append(std::make_unique<TQVImageFileItem>(std::move(item)));
     return true;
 }
 
@@ -247,9 +246,18 @@ bool TQVImageFileList::AddPending(const std::filesystem::path& fileName, const s
     std::string extension = fileName.extension().string();
     item->Extension = extension.empty() ? "" : extension.substr(1);
     item->Revision = NextRevision();
-    items_.push_back(std::move(item));
-    ApplyFilter();
+    ++pendingCount_;
+    Append(std::move(item));
     return true;
+}
+
+void TQVImageFileList::Append(std::unique_ptr<TQVImageFileItem> item)
+{
+    // A new item is not selected: the selected count stays.
+    indexOf_.emplace(item->FileName.native(), items_.size());
+    if (filterActive_ && Passes(*item))
+        filtered_.push_back(int(items_.size()));
+    items_.push_back(std::move(item));
 }
 
 std::vector<std::filesystem::path> TQVImageFileList::PendingFiles() const
@@ -267,11 +275,18 @@ bool TQVImageFileList::Complete(TQVImageFileItem loaded)
     if (index < 0 || items_[std::size_t(index)]->State != TQVImageFileItem::isPending)
         return false;
     TQVImageFileItem& item = *items_[std::size_t(index)];
+    bool passed = !filterActive_ || Passes(item);
+    loaded.FileName = std::move(item.FileName); // the key of the index, to the letter
     loaded.Caption = std::move(item.Caption);
     loaded.Selected = item.Selected;
     loaded.Revision = NextRevision();
     item = std::move(loaded);
-    ApplyFilter();
+    --pendingCount_;
+    // Loading changes only the size test, which a pending item passes: it may leave the list.
+    if (passed && filterActive_ && !Passes(item)) {
+        filtered_.erase(std::lower_bound(filtered_.begin(), filtered_.end(), index));
+        selectedCount_ -= item.Selected;
+    }
     return true;
 }
 
@@ -281,27 +296,36 @@ void TQVImageFileList::Remove(const std::filesystem::path& fileName)
     if (index < 0)
         return;
     items_.erase(items_.begin() + index);
-    ApplyFilter();
+    Reindex();
 }
 
 void TQVImageFileList::RemoveSelected()
 {
     std::erase_if(items_, [this](const auto& item) { return item->Selected && (!filterActive_ || Passes(*item)); });
-    ApplyFilter();
+    Reindex();
 }
 
 int TQVImageFileList::IndexOf(const std::filesystem::path& fileName) const
 {
     // Paths are compared as the file system compares them: exactly.
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->FileName == fileName)
-            return int(i);
-    return -1;
+    auto found = indexOf_.find(fileName.native());
+    return found == indexOf_.end() ? -1 : int(found->second);
 }
 
 void TQVImageFileList::Clear()
 {
     items_.clear();
+    Reindex();
+}
+
+void TQVImageFileList::Reindex()
+{
+    indexOf_.clear();
+    pendingCount_ = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        indexOf_.emplace(items_[i]->FileName.native(), i);
+        pendingCount_ += items_[i]->State == TQVImageFileItem::isPending;
+    }
     ApplyFilter();
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct TQVImageFileItem {
@@ -62,19 +63,21 @@ public:
 
     int SelectedCount() const { return selectedCount_; }
     // Loads the file now and adds it when it reads; false when it does not, or when
-    // a file of the same name (letter case ignored) is listed.
+    // a file of the same name is listed.
     bool Add(const std::filesystem::path& fileName, const std::string& caption);
     // Lists the file, still to be loaded; false when a file of that name is listed.
     bool AddPending(const std::filesystem::path& fileName, const std::string& caption);
     // The files listed but not loaded yet, in order.
     std::vector<std::filesystem::path> PendingFiles() const;
+    bool HasPending() const { return pendingCount_ > 0; }
     // Takes a loaded or failed item in place of the pending one of its file name,
-    // keeping its caption and selection; false when no such item waits.
+    // keeping its caption and selection; false when no such item waits. Costs no pass
+    // over the list unless the item leaves the filter.
     bool Complete(TQVImageFileItem loaded);
     void Remove(const std::filesystem::path& fileName);
     // Removes the selected items among those listed, in one pass.
     void RemoveSelected();
-    // The item's index among all items, or -1 (letter case ignored).
+    // The item's index among all items, or -1.
     int IndexOf(const std::filesystem::path& fileName) const;
     // Through the filtered table when the filter is on.
     const TQVImageFileItem& ItemOf(int index) const;
@@ -90,9 +93,14 @@ public:
 private:
     TQVImageFileItem& Item(int index);
     bool Passes(const TQVImageFileItem& item) const;
+    void Append(std::unique_ptr<TQVImageFileItem> item);
+    // After items left the list: the index by name, the pending count and the filter.
+    void Reindex();
     void ApplyFilter();
 
     std::vector<std::unique_ptr<TQVImageFileItem>> items_;
+    std::unordered_map<std::filesystem::path::string_type, std::size_t> indexOf_; // by file name
+    int pendingCount_ = 0;
     int selectedCount_ = 0;
     std::string filterType_; // the format's main extension
     int filterMinimum_ = 0, filterMaximum_ = 0;

@@ -18,26 +18,17 @@ TBitmap FirstPage(const TQVIcon& icon)
     return canvas;
 }
 
-std::vector<std::string> ListedCaptions(const TQVImageFileList& list)
-{
-    std::vector<std::string> captions;
-    for (int i = 0; i < list.Count(); ++i)
-        captions.push_back(list.ItemOf(i).Caption);
-    return captions;
-}
-
 struct TWebPictures {
     TWebPictures()
     {
-        WriteSolidPicture(dir / "logo.gif", 100, 20, kRed);
-        WriteSolidPicture(dir / "button.png", 32, 32, kGreen);
-        WriteSolidPicture(dir / "banner.gif", 200, 60, kBlue);
-        WriteSolidPicture(dir / "photo.jpg", 300, 200, kGreen);
-        WriteSolidPicture(dir / "dot.bmp", 16, 16, kBlue);
-        for (const char* name : {"logo.gif", "button.png", "banner.gif", "photo.jpg", "dot.bmp"})
-            list.Add(dir / name, name);
+        for (const std::filesystem::path& file : folder.files)
+            list.Add(file, file.filename().string());
     }
-    TTempDir dir;
+    TPictureFolder folder{{{"logo.gif", 100, 20, kRed},
+                           {"button.png", 32, 32, kGreen},
+                           {"banner.gif", 200, 60, kBlue},
+                           {"photo.jpg", 300, 200, kGreen},
+                           {"dot.bmp", 16, 16, kBlue}}};
     TQVImageFileList list;
 };
 }
@@ -84,8 +75,8 @@ TEST(WebImageImport, DeleteRemovesOnlyTheSelectedListedPictures)
 TEST(WebImageImport, EveryListedPictureBecomesAnIconOfItsPixels)
 {
     TWebPictures pictures;
-    WriteSolidPicture(pictures.dir / "late.png", 24, 24, kRed);
-    pictures.list.AddPending(pictures.dir / "late.png", "late.png"); // not loaded in the view yet
+    WriteSolidPicture(pictures.folder.dir / "late.png", 24, 24, kRed);
+    pictures.list.AddPending(pictures.folder.dir / "late.png", "late.png"); // not loaded in the view yet
     ApplyWebImageFilter(pictures.list, 0, 1); // Small: logo.gif, button.png, dot.bmp, late.png
     pictures.list.SetSelected(1, true);
     TQVIconList target;

@@ -39,3 +39,20 @@ void WriteDamagedPicture(const std::filesystem::path& file)
         bytes[i] ^= 0x5A;
     WriteFileBytes(file, bytes);
 }
+
+TPictureFolder::TPictureFolder(const std::vector<TSolidPicture>& pictures)
+{
+    for (const TSolidPicture& picture : pictures) {
+        files.push_back(dir / picture.name);
+        WriteSolidPicture(files.back(), picture.width, picture.height, picture.colour);
+    }
+    WriteDamagedPicture(dir / "damaged.png");
+}
+
+std::vector<std::string> ListedCaptions(const TQVImageFileList& list)
+{
+    std::vector<std::string> captions;
+    for (int i = 0; i < list.Count(); ++i)
+        captions.push_back(list.ItemOf(i).Caption);
+    return captions;
+}

@@ -7,27 +7,12 @@
 namespace {
 constexpr TRgba kRed{255, 0, 0, 255}, kGreen{0, 200, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 
-std::vector<std::string> ListedCaptions(const TQVImageFileList& list)
-{
-    std::vector<std::string> captions;
-    for (int i = 0; i < list.Count(); ++i)
-        captions.push_back(list.ItemOf(i).Caption);
-    return captions;
-}
-
-// Pictures of several types and sizes, and one file that is no picture.
-struct TPictureFolder {
-    TPictureFolder()
-    {
-        WriteSolidPicture(dir / "wide.gif", 100, 20, kRed);
-        WriteSolidPicture(dir / "small.png", 32, 32, kGreen);
-        WriteSolidPicture(dir / "square.gif", 48, 48, kBlue);
-        WriteSolidPicture(dir / "photo.jpeg", 200, 150, kYellow);
-        WriteSolidPicture(dir / "big.bmp", 300, 300, kRed);
-        WriteDamagedPicture(dir / "damaged.png");
-    }
-    TTempDir dir;
-};
+// Pictures of several types and sizes.
+const std::vector<TSolidPicture> kPictures = {{"wide.gif", 100, 20, kRed},
+                                              {"small.png", 32, 32, kGreen},
+                                              {"square.gif", 48, 48, kBlue},
+                                              {"photo.jpeg", 200, 150, kYellow},
+                                              {"big.bmp", 300, 300, kRed}};
 }
 
 TEST(ImageFileList, ThumbnailsFitTheBoxAndSmallPicturesKeepTheirSize)
@@ -70,7 +55,7 @@ TEST(ImageFileList, InfoLineAndCaption)
 
 TEST(ImageFileList, FilterByTypeAndSize)
 {
-    TPictureFolder folder;
+    TPictureFolder folder(kPictures);
     TQVImageFileList list;
     for (const char* name : {"wide.gif", "small.png", "square.gif", "photo.jpeg", "big.bmp"})
         ASSERT_TRUE(list.Add(folder.dir / name, name)) << name;
@@ -100,7 +85,7 @@ TEST(ImageFileList, FilterByTypeAndSize)
 
 TEST(ImageFileList, SelectionCountsTheListedItems)
 {
-    TPictureFolder folder;
+    TPictureFolder folder(kPictures);
     TQVImageFileList list;
     for (const char* name : {"wide.gif", "small.png", "square.gif", "photo.jpeg"})
         list.Add(folder.dir / name, name);
@@ -176,7 +161,7 @@ TEST(ImageFileList, AnAnimationShowsEachFrameInTurn)
 
 TEST(ImageFileList, APendingItemIsCompletedAndABadOneShowsAsFailed)
 {
-    TPictureFolder folder;
+    TPictureFolder folder(kPictures);
     TQVImageFileList list;
     ASSERT_TRUE(list.AddPending(folder.dir / "small.png", "small"));
     ASSERT_TRUE(list.AddPending(folder.dir / "damaged.png", "damaged"));
@@ -204,4 +189,37 @@ TEST(ImageFileList, APendingItemIsCompletedAndABadOneShowsAsFailed)
     EXPECT_EQ(list.Count(), 2);
     list.SetFilter(true, "", 0, 128);
     EXPECT_EQ(ListedCaptions(list), std::vector<std::string>{"small"});
+}
+
+TEST(ImageFileList, ALoadedPictureLeavesTheSizeFilterAsItArrives)
+{
+    TPictureFolder folder(kPictures);
+    TQVImageFileList list;
+    list.SetFilter(true, "", 0, 128);
+    for (const TSolidPicture& picture : kPictures)
+        list.AddPending(folder.dir / picture.name, picture.name);
+    list.AddPending(folder.dir / "damaged.png", "damaged.png");
+    list.SelectAll();
+    EXPECT_EQ(list.SelectedCount(), 6); // pending pictures pass the size test
+    // Arriving in another order than listed.
+    const struct {
+        const char* name;
+        std::vector<std::string> listed;
+    } arrivals[] = {
+        {"big.bmp", {"wide.gif", "small.png", "square.gif", "photo.jpeg", "damaged.png"}},
+        {"small.png", {"wide.gif", "small.png", "square.gif", "photo.jpeg", "damaged.png"}},
+        {"damaged.png", {"wide.gif", "small.png", "square.gif", "photo.jpeg"}},
+        {"wide.gif", {"wide.gif", "small.png", "square.gif", "photo.jpeg"}},
+        {"photo.jpeg", {"wide.gif", "small.png", "square.gif"}},
+        {"square.gif", {"wide.gif", "small.png", "square.gif"}},
+    };
+    for (const auto& arrival : arrivals) {
+        ASSERT_TRUE(list.Complete(LoadImageFileItem(folder.dir / arrival.name, "")));
+        EXPECT_EQ(ListedCaptions(list), arrival.listed) << arrival.name;
+        EXPECT_EQ(list.SelectedCount(), int(arrival.listed.size())) << arrival.name;
+    }
+    EXPECT_FALSE(list.HasPending());
+    list.SetFilter(false, "", 0, 0);
+    EXPECT_EQ(list.SelectedCount(), 6);
+    EXPECT_EQ(list.IndexOf(folder.dir / "big.bmp"), 4);
 }

@@ -1,10 +1,10 @@
 #include "html/ui/frmGenerating.h"
 
-#include <QHBoxLayout>
+#include "common/ui/ProgressLayout.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 THTMLGenThread::THTMLGenThread(const TSPIconList2& items, const THtmlGalleryOptions& options, QObject* parent)
     : QThread(parent), Gallery(items, options)
@@ -23,21 +23,12 @@ TfrmGenerating::TfrmGenerating(const TSPIconList2& items, const THtmlGalleryOpti
 {
     setWindowTitle("HTML Generating");
     setModal(true);
-    lbStatus = new QLabel(this);
+    auto widgets = BuildProgressLayout(this);
+    lbStatus = widgets.Status;
+    meter = widgets.Meter;
+    btnCancel = widgets.Cancel;
     lbStatus->setTextFormat(Qt::PlainText);
     lbStatus->setMinimumWidth(320);
-    meter = new QProgressBar(this);
-    meter->setRange(0, 100);
-    meter->setValue(0);
-    btnCancel = new QPushButton("&Cancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnCancel);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbStatus);
-    layout->addWidget(meter);
-    layout->addLayout(buttons);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmGenerating::reject);
     connect(job_, &THTMLGenThread::Progress, this, &TfrmGenerating::ShowProgress, Qt::QueuedConnection);
     connect(job_, &QThread::finished, this, &TfrmGenerating::JobEnded, Qt::QueuedConnection);

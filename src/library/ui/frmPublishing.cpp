@@ -1,11 +1,12 @@
 #include "library/ui/frmPublishing.h"
 
+#include "common/ui/ProgressLayout.h"
+
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TPublishThread::TPublishThread(TPublishImport* import, QObject* treeContext, TPublishTreeAdd addToTree)
     : import_(import), treeContext_(treeContext), addToTree_(std::move(addToTree))
@@ -30,28 +31,19 @@ TfrmPublishing::TfrmPublishing(const std::filesystem::path& package, const std::
       addToTree_(std::move(addToTree)), title_(QString::fromStdString(title))
 {
     setModal(true);
-    lbMsg = new QLabel(this);
+    auto widgets = BuildProgressLayout(this);
+    lbMsg = widgets.Status;
+    meterProgress = widgets.Meter;
+    btnCancel = widgets.Cancel;
     lbMsg->setObjectName("lbMsg");
     lbMsg->setTextFormat(Qt::PlainText);
     lbMsg->setAlignment(Qt::AlignCenter);
     lbMsg->setMinimumWidth(360);
-    meterProgress = new QProgressBar(this);
     meterProgress->setObjectName("meterProgress");
-    meterProgress->setRange(0, 100);
-    meterProgress->setValue(0);
     meterProgress->setTextVisible(true);
     meterProgress->hide();
-    btnCancel = new QPushButton("&Cancel", this);
     btnCancel->setObjectName("btnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnCancel);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbMsg);
-    layout->addWidget(meterProgress);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmPublishing::reject);
 }
 

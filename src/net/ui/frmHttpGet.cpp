@@ -1,12 +1,12 @@
 #include "net/ui/frmHttpGet.h"
 
 #include "app/Config.h"
+#include "common/ui/ProgressLayout.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 THttpGetThread::THttpGetThread(std::string url, std::filesystem::path target, QObject* parent)
     : QThread(parent), url_(std::move(url)), target_(std::move(target))
@@ -21,20 +21,11 @@ TfrmHttpGet::TfrmHttpGet(const std::string& url, const std::filesystem::path& ta
     : QDialog(parent), job_(new THttpGetThread(url, target, this)), keepOpen_(keepOpen)
 {
     setWindowTitle(QString("Downloading [%1]").arg(QString::fromStdString(url)));
-    lbStatus = new QLabel;
+    auto widgets = BuildProgressLayout(this);
+    lbStatus = widgets.Status;
+    meterProgress = widgets.Meter;
+    btnCancel = widgets.Cancel;
     lbStatus->setAlignment(Qt::AlignCenter);
-    meterProgress = new QProgressBar;
-    meterProgress->setRange(0, 100);
-    meterProgress->setValue(0);
-    btnCancel = new QPushButton("&Cancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnCancel);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lbStatus);
-    layout->addWidget(meterProgress);
-    layout->addLayout(buttons);
     resize(420, minimumSizeHint().height());
     job_->Client.Proxy = proxy;
     connect(btnCancel, &QPushButton::clicked, this, &TfrmHttpGet::reject);

@@ -20,7 +20,7 @@ public:
     // Starts on the pictures pending in the list now (after any earlier start ends).
     void Start();
     // Pictures of the list wait to be loaded.
-    bool Busy() const { return !list_.PendingFiles().empty(); }
+    bool Busy() const { return list_.HasPending(); }
 
 signals:
     // One picture of the list was loaded, or failed: the list has changed.

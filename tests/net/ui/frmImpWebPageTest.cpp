@@ -19,32 +19,15 @@ namespace {
 constexpr TRgba kRed{255, 0, 0, 255}, kGreen{0, 160, 0, 255}, kBlue{0, 0, 255, 255};
 
 struct TWebPage {
-    TWebPage()
-    {
-        const struct {
-            const char* name;
-            int width, height;
-            TRgba colour;
-        } pictures[] = {{"logo.gif", 100, 20, kRed},   {"button.png", 32, 32, kGreen}, {"banner.gif", 200, 60, kBlue},
-                        {"photo.jpg", 300, 200, kGreen}, {"dot.bmp", 16, 16, kBlue},    {"arrow.gif", 24, 24, kGreen}};
-        for (const auto& picture : pictures) {
-            WriteSolidPicture(dir / picture.name, picture.width, picture.height, picture.colour);
-            files.push_back(dir / picture.name);
-        }
-    }
-    TTempDir dir;
-    std::vector<std::filesystem::path> files;
-    TConfig config{dir / "VexilonPro.ini"};
+    TPictureFolder folder{{{"logo.gif", 100, 20, kRed},
+                           {"button.png", 32, 32, kGreen},
+                           {"banner.gif", 200, 60, kBlue},
+                           {"photo.jpg", 300, 200, kGreen},
+                           {"dot.bmp", 16, 16, kBlue},
+                           {"arrow.gif", 24, 24, kGreen}}};
+    TConfig config{folder.dir / "VexilonPro.ini"};
     TQVIconList target;
 };
-
-std::vector<std::string> Listed(const TQVImageFileList& list)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < list.Count(); ++i)
-        names.push_back(list.ItemOf(i).Caption);
-    return names;
-}
 
 void Choose(QComboBox& combo, const char* entry)
 {
@@ -65,39 +48,39 @@ TEST(ImportWebImages, TheTypeAndSizeListsFilterTheThumbnails)
 {
     TWebPage page;
     TQVImageFileList images;
-    for (const auto& file : page.files)
+    for (const auto& file : page.folder.files)
         images.AddPending(file, file.filename().string());
     TfrmImpWebPage dialog(page.config, images, page.target);
     dialog.show();
     WaitLoaded(dialog);
     EXPECT_EQ(dialog.windowTitle(), "Extract icons ");
-    EXPECT_EQ(Listed(images).size(), 6u);
+    EXPECT_EQ(ListedCaptions(images).size(), 6u);
     EXPECT_EQ(dialog.combType->currentText(), "All Formats");
     EXPECT_EQ(dialog.combSize->currentText(), "All Sizes");
     Choose(*dialog.combType, "GIF");
     Choose(*dialog.combSize, "Small");
-    EXPECT_EQ(Listed(images), (std::vector<std::string>{"logo.gif", "arrow.gif"}));
+    EXPECT_EQ(ListedCaptions(images), (std::vector<std::string>{"logo.gif", "arrow.gif"}));
     EXPECT_EQ(dialog.View()->Source()->Count(), 2);
     SaveWindowShot(dialog, "ImportWebImagesFiltered");
     Choose(*dialog.combSize, "Medium");
-    EXPECT_EQ(Listed(images), std::vector<std::string>{"banner.gif"});
+    EXPECT_EQ(ListedCaptions(images), std::vector<std::string>{"banner.gif"});
     Choose(*dialog.combType, "All Formats");
     Choose(*dialog.combSize, "All Sizes");
-    EXPECT_EQ(Listed(images).size(), 6u);
+    EXPECT_EQ(ListedCaptions(images).size(), 6u);
     // Delete works on the selection of the view.
     EXPECT_FALSE(dialog.atDelete->isEnabled());
     QTest::mouseClick(dialog.View(), Qt::LeftButton, {}, QPoint(60, 50));
     EXPECT_TRUE(dialog.atDelete->isEnabled());
     dialog.atDelete->trigger();
-    EXPECT_EQ(Listed(images).size(), 5u);
-    EXPECT_EQ(images.IndexOf(page.files[0]), -1);
+    EXPECT_EQ(ListedCaptions(images).size(), 5u);
+    EXPECT_EQ(images.IndexOf(page.folder.files[0]), -1);
 }
 
 TEST(ImportWebImages, CreateIconsMakesAnIconOfEveryListedPicture)
 {
     TWebPage page;
-    page.files.insert(page.files.begin() + 2, page.dir / "broken.png");
-    WriteDamagedPicture(page.files[2]);
+    page.folder.files.insert(page.folder.files.begin() + 2, page.folder.dir / "broken.png");
+    WriteDamagedPicture(page.folder.files[2]);
     WhenModal<TfrmImpWebPage>([](TfrmImpWebPage& dialog) {
         WaitLoaded(dialog);
         SaveWindowShot(dialog, "ImportWebImages");
@@ -106,7 +89,7 @@ TEST(ImportWebImages, CreateIconsMakesAnIconOfEveryListedPicture)
         QTest::mouseClick(dialog.btnExtract, Qt::LeftButton);
     });
     bool closeAfter = false;
-    ASSERT_TRUE(CreateIconsFromWebImages(nullptr, page.config, page.files, page.target, closeAfter));
+    ASSERT_TRUE(CreateIconsFromWebImages(nullptr, page.config, page.folder.files, page.target, closeAfter));
     EXPECT_TRUE(closeAfter); // the setting's default
     EXPECT_EQ(IconNames(page.target), (std::vector<std::string>{"logo.gif", "button.png", "dot.bmp", "arrow.gif"}));
     const TQVIcon& logo = *page.target.Items(0);
@@ -122,7 +105,7 @@ TEST(ImportWebImages, CreateIconsMakesAnIconOfEveryListedPicture)
 TEST(ImportWebImages, WithoutReadablePicturesTheUserIsTold)
 {
     TWebPage page;
-    std::vector<std::filesystem::path> broken{page.dir / "a.png", page.dir / "b.png"};
+    std::vector<std::filesystem::path> broken{page.folder.dir / "a.png", page.folder.dir / "b.png"};
     for (const auto& file : broken)
         WriteDamagedPicture(file);
     QString told;
@@ -156,11 +139,12 @@ TEST(ImportWebImages, TheCloseSettingIsStoredAndReadBack)
             QTest::mouseClick(round.extract ? dialog.btnExtract : dialog.btnCancel, Qt::LeftButton);
         });
         bool closeAfter = !round.tick;
-        EXPECT_EQ(CreateIconsFromWebImages(nullptr, page.config, {page.files[1]}, page.target, closeAfter),
+        EXPECT_EQ(CreateIconsFromWebImages(nullptr, page.config, {page.folder.files[1]}, page.target, closeAfter),
                   round.extract);
         EXPECT_EQ(shown, round.shown);
-        if (round.extract)
+        if (round.extract) {
             EXPECT_EQ(closeAfter, round.tick);
+        }
         ASSERT_TRUE(page.config.Save());
         TConfig again(page.config.FileName());
         EXPECT_EQ(again.GetBool("ImportWeb", "CloseAfterExtract"), round.tick);

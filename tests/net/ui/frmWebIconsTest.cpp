@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/Config.h"
+#include "app/ui/MainWindowFixture.h"
 #include "app/ui/SecretStore.h"
-#include "app/ui/frmMain.h"
 #include "common/ProjectAddresses.h"
 #include "net/LocalServers.h"
 #include "net/ui/frmHttpGet.h"
@@ -278,21 +278,17 @@ TEST(Proxy, ThePasswordGoesToTheSecretStoreNeverTheSettingsFile)
 
 TEST(WebIcons, CtrlDOpensTheWindowFromTheMainWindow)
 {
-    TTempDir home;
-    TProgramHome programHome(home.Path());
-    TConfig config(programHome.SettingsFile());
-    TfrmMain window(config, programHome);
-    window.show();
-    window.UpdateIdle();
+    TWindowFixture fixture;
+    auto window = fixture.Open();
     QString caption;
     WhenModal<TfrmWebIcons>([&](TfrmWebIcons& dialog) {
         caption = dialog.combSite->itemText(0);
         dialog.reject();
     });
-    QAction* download = window.Action("atTool_Download");
+    QAction* download = window->Action("atTool_Download");
     EXPECT_EQ(download->shortcut(), QKeySequence("Ctrl+D"));
     download->trigger();
     EXPECT_EQ(caption.toStdString(), kBuiltInIndexServers[0].Name) << "no server list yet: the built-in servers";
-    EXPECT_TRUE(fs::exists(programHome.ServerListFile()));
+    EXPECT_TRUE(fs::exists(TProgramHome(fixture.home.Path()).ServerListFile()));
 }
 }
