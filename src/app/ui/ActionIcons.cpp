@@ -86,8 +86,8 @@ const QHash<QString, TIconName>& IconNames()
         {"atHelp_SendEmail", {"mail-send"}},
         {"atHelp_Home", {"go-home"}},
         {"atHelp_About", {"help-about"}},
-        // The icon download window and the web image import dialog.
-        {"atRefresh", {"view-refresh", "system-software-update"}},
+        // The icon download window, the web image import dialog and the web page browser.
+        {"atRefresh", {"view-refresh"}},
         {"atDownload", {"folder-download"}},
         {"atOpen", {"applications-internet"}},
         {"atURL", {"insert-link", "text-html"}},
@@ -96,6 +96,12 @@ const QHash<QString, TIconName>& IconNames()
         {"atExtract", {"insert-image"}},
         {"atDelete", {"edit-delete"}},
         {"atSelectAll", {"edit-select-all"}},
+        {"atExtract_Icon", {"insert-image"}},
+        {"atBack", {"go-previous"}},
+        {"atForward", {"go-next"}},
+        {"atStop", {"process-stop"}},
+        {"atHome", {"go-home"}},
+        {"atFavorites", {"user-bookmarks"}},
         {"Create", {"list-add"}},
         {"Navigate", {"open-menu"}},
         {"ClosePane", {"window-close"}},

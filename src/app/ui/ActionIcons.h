@@ -7,8 +7,9 @@ class QAction;
 class QWidget;
 
 // The picture for an action's object name (the main window's, the icon download
-// window's and the web image import dialog's), or for one of the buttons that carry no
-// action ("Create", "Navigate", "ClosePane"); null for names it does not know.
+// window's, the web image import dialog's and the web page browser's), or for one of
+// the buttons that carry no action ("Create", "Navigate", "ClosePane"); null for names
+// it does not know.
 QIcon ActionIcon(const QString& name);
 // Gives each action below the widget whose name has a picture that picture.
 void SetActionIcons(const QList<QAction*>& actions);

@@ -1,5 +1,7 @@
 #include "library/ui/frmImportSPL.h"
 
+#include "app/ui/DesignScale.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,15 +53,16 @@ TfrmImportSPL::TfrmImportSPL(const std::filesystem::path& package, std::filesyst
     listvMain->setObjectName("listvMain");
     listvMain->setColumnCount(5);
     listvMain->setHeaderLabels({"Category", "Name", "Collector", "Icons", "File Name"});
+    const TDesignScale scaled(font());
     for (auto [column, width] : {std::pair{0, 110}, {1, 100}, {2, 80}, {3, 50}, {4, 100}})
-        listvMain->setColumnWidth(column, width);
+        listvMain->setColumnWidth(column, scaled(width));
     listvMain->setRootIsDecorated(false);
     listvMain->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listvMain->setSelectionBehavior(QAbstractItemView::SelectRows);
     listvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listvMain->header()->setSectionsClickable(true);
     listvMain->header()->setSortIndicatorShown(false);
-    listvMain->setMinimumSize(470, 180);
+    listvMain->setMinimumSize(scaled(470), scaled(180));
     rbtnAll = new QRadioButton("All libraries");
     rbtnAll->setObjectName("rbtnAll");
     rbtnAll->setChecked(true);

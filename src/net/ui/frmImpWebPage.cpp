@@ -59,7 +59,7 @@ TfrmImpWebPage::TfrmImpWebPage(TConfig& config, TQVImageFileList& images, TQVIco
 
     ckClose = new QCheckBox("Close [ Extract icons from Web Pages ] window", this);
     ckClose->setObjectName("ckClose");
-    btnExtract = new QPushButton(atExtract->text(), this);
+    btnExtract = new QPushButton(atExtract->icon(), atExtract->text(), this);
     btnExtract->setDefault(true);
     btnCancel = new QPushButton("&Cancel", this);
     auto* buttons = new QHBoxLayout;

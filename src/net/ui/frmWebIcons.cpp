@@ -188,7 +188,7 @@ TfrmWebIcons::TfrmWebIcons(TConfig& config, TProgramHome home, TSecretStore& sec
     auto button = [this](const char* action) {
         auto* tool = new QToolButton;
         tool->setDefaultAction(actions_[action]);
-        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tool->setVisible(actions_[action]->isVisible()); // outside a tool bar it would show anyway
         return tool;
     };

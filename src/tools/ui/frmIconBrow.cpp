@@ -1,6 +1,7 @@
 #include "tools/ui/frmIconBrow.h"
 
 #include "app/Config.h"
+#include "app/ui/ActionIcons.h"
 #include "common/Error.h"
 #include "common/ProjectAddresses.h"
 #include "net/ui/frmImpWebPage.h"
@@ -78,23 +79,24 @@ TfrmIconBrow::~TfrmIconBrow()
 
 void TfrmIconBrow::CreateActions()
 {
-    auto make = [this](const char* name, const char* caption, QKeySequence shortcut, QStyle::StandardPixmap icon) {
-        auto* action = new QAction(style()->standardIcon(icon), caption, this);
+    auto make = [this](const char* name, const char* caption, QKeySequence shortcut) {
+        auto* action = new QAction(caption, this);
         action->setObjectName(name);
         action->setShortcut(shortcut);
         addAction(action);
         return action;
     };
-    atExtract_Icon = make("atExtract_Icon", "Extract icons", Qt::Key_F2, QStyle::SP_DialogSaveButton);
+    atExtract_Icon = make("atExtract_Icon", "Extract icons", Qt::Key_F2);
     atExtract_Icon->setToolTip("Extract icons from current web page and then add into current icon library");
-    atBack = make("atBack", "Back", {}, QStyle::SP_ArrowBack);
-    atForward = make("atForward", "Forward", {}, QStyle::SP_ArrowForward);
-    atStop = make("atStop", "Stop", Qt::Key_Escape, QStyle::SP_BrowserStop);
-    atRefresh = make("atRefresh", "Refresh", Qt::Key_F5, QStyle::SP_BrowserReload);
-    atHome = make("atHome", "Home", QKeySequence(Qt::ALT | Qt::Key_Home), QStyle::SP_DirHomeIcon);
-    atFavorites = make("atFavorites", "Favorites", QKeySequence(Qt::CTRL | Qt::Key_I), QStyle::SP_DirLinkIcon);
+    atBack = make("atBack", "Back", {});
+    atForward = make("atForward", "Forward", {});
+    atStop = make("atStop", "Stop", Qt::Key_Escape);
+    atRefresh = make("atRefresh", "Refresh", Qt::Key_F5);
+    atHome = make("atHome", "Home", QKeySequence(Qt::ALT | Qt::Key_Home));
+    atFavorites = make("atFavorites", "Favorites", QKeySequence(Qt::CTRL | Qt::Key_I));
     atFavorites->setCheckable(true);
-    atExit = make("atExit", "Exit", QKeySequence(Qt::ALT | Qt::Key_F4), QStyle::SP_DialogCloseButton);
+    atExit = make("atExit", "Exit", QKeySequence(Qt::ALT | Qt::Key_F4));
+    SetActionIcons(actions());
 }
 
 void TfrmIconBrow::CreateLayout()

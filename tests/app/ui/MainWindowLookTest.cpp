@@ -6,6 +6,8 @@
 #include "editor/ui/frmIconProp.h"
 #include "icon/QVIcon.h"
 #include "library/QVIcl.h"
+#include "net/ui/frmImpWebPage.h"
+#include "net/ui/frmWebIcons.h"
 #include "views/QVImageList.h"
 #include "views/ui/QVImageListView.h"
 
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -152,10 +155,7 @@ TEST(MainWindowLook, SavedPaneWidthIsKept)
 // tooltip and its hint shows in the status bar's first panel.
 TEST(MainWindowLook, EveryActionAndButtonHasAPictureAndAHint)
 {
-    const QStringList themePaths = QIcon::themeSearchPaths();
-    const QString themeName = QIcon::themeName();
-    QIcon::setThemeSearchPaths({});
-    QIcon::setThemeName("none");
+    TNoIconTheme noTheme;
     TWindowFixture fixture;
     auto window = OpenExposed(fixture);
     std::vector<std::pair<std::string, QIcon>> pictures;
@@ -166,16 +166,24 @@ TEST(MainWindowLook, EveryActionAndButtonHasAPictureAndAHint)
         ASSERT_NE(button, nullptr) << name;
         pictures.emplace_back(name, button->icon());
     }
-    for (const auto& [name, picture] : pictures) {
-        QImage image = picture.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-        int opaque = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                opaque += qAlpha(image.pixel(x, y)) > 128;
-        EXPECT_GT(opaque, 16) << name;
-    }
-    QIcon::setThemeSearchPaths(themePaths);
-    QIcon::setThemeName(themeName);
+    for (const auto& [name, picture] : pictures)
+        EXPECT_GT(OpaquePixels(picture), 16) << name;
+    // And the windows the main window opens for the web: the icon download window and
+    // the web image import dialog (the browser's are checked by its own tests).
+    bool downloadShown = false;
+    WhenModal<TfrmWebIcons>([&](TfrmWebIcons& dialog) {
+        downloadShown = true;
+        EXPECT_EQ(WithoutPictures(dialog), "");
+        dialog.reject();
+    });
+    window->Action("atTool_Download")->trigger();
+    EXPECT_TRUE(downloadShown);
+    TQVImageFileList noImages;
+    TQVIconList target;
+    TfrmImpWebPage webImages(*fixture.config, noImages, target);
+    webImages.show();
+    EXPECT_EQ(WithoutPictures(webImages), "");
+    EXPECT_GT(OpaquePixels(webImages.btnExtract->icon()), 16);
 
     auto* toolbar = window->findChild<QToolBar*>("Toolbar");
     std::vector<QWidget*> buttons{window->findChild<QToolButton*>("btnCloseLibrary")};

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/Config.h"
+#include "app/ui/DesignScale.h"
 #include "app/ui/frmMain.h"
 #include "icon/QVIconList.h"
 #include "library/PublishFixture.h"
@@ -113,8 +114,9 @@ TEST(ImportPublishLibrary, TheWindowSortsAndImportsTheSelectedLibrariesInFileOrd
         EXPECT_EQ(dialog.groupbLibraries->title(), "Icon Libraries - 4 libraries, 6 icons");
         QTreeWidget* list = dialog.listvMain;
         EXPECT_EQ(list->headerItem()->text(4), "File Name");
-        EXPECT_EQ(list->columnWidth(0), 110);
-        EXPECT_EQ(list->columnWidth(2), 80);
+        const TDesignScale scaled(dialog.font());
+        EXPECT_EQ(list->columnWidth(0), scaled(110));
+        EXPECT_EQ(list->columnWidth(2), scaled(80));
         EXPECT_EQ(Column(list, 4), (QStringList{"zebras.icl", "nothing.icl", "Ants.ICL", "moths"}));
         // Name ascending, then descending; Icons by number.
         ClickHeader(list, 1);
@@ -148,6 +150,38 @@ TEST(ImportPublishLibrary, TheWindowSortsAndImportsTheSelectedLibrariesInFileOrd
     EXPECT_EQ(main.Listed(), (std::vector<std::string>{"\\Animals\\Big|" + zebras.string(), "|" + ants.string()}));
     // Shown in the pane.
     EXPECT_EQ(main.window.LibraryPane()->treevLib->findItems("Ants", Qt::MatchRecursive | Qt::MatchExactly).size(), 1);
+}
+
+// With a desktop font much larger than the design's, every heading and entry of the list
+// still fits its column, and the columns end inside the list.
+TEST(ImportPublishLibrary, TheListFitsALargeDesktopFont)
+{
+    TPackage package;
+    if (!package.made)
+        GTEST_SKIP() << "compress is not installed";
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPointSizeF(original.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    {
+        TTempDir library;
+        TfrmImportSPL dialog(package.file, library.Path(), {});
+        std::string error;
+        ASSERT_TRUE(dialog.Load(error)) << error;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* list = dialog.listvMain;
+        QHeaderView* header = list->header();
+        for (int column = 0; column < list->columnCount(); ++column) {
+            std::string heading = list->headerItem()->text(column).toStdString();
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << heading;
+            EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column))
+                << heading;
+        }
+        EXPECT_LE(header->length(), list->viewport()->width());
+        SaveWindowShot(dialog, "import-spl-large-font");
+    }
+    QApplication::setFont(original);
 }
 
 TEST(ImportPublishLibrary, APackageOnTheCommandLineIsImportedOnceTheTreeHasLoaded)

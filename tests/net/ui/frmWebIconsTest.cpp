@@ -105,7 +105,10 @@ TEST(WebIcons, RefreshFillsBothListsFromTheLocalServer)
     QImage shown = window->listbLib->viewport()->grab().toImage();
     int rowHeight = window->listbLib->visualItemRect(window->listbLib->item(0)).height();
     EXPECT_EQ(rowHeight, 48);
-    QColor arrows = shown.pixelColor(4 + 20, rowHeight / 2), office = shown.pixelColor(4 + 20, rowHeight + rowHeight / 2);
+    auto at = [&](int x, int y) { // logical pixels to the grab's
+        return shown.pixelColor(int(x * shown.devicePixelRatio()), int(y * shown.devicePixelRatio()));
+    };
+    QColor arrows = at(4 + 20, rowHeight / 2), office = at(4 + 20, rowHeight + rowHeight / 2);
     EXPECT_EQ(arrows, window->DefaultPackagePicture().pixelColor(18, 16));
     EXPECT_NE(office, arrows);
     window->listbLib->item(1)->setSelected(true);

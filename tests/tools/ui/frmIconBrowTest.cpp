@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -149,6 +151,28 @@ TEST(frmIconBrow, BrowsesWithHistoryActionsAndProgress)
     EXPECT_EQ(config.GetString("ImportWeb", "HistURL0"), plain.toString().toStdString());
     TfrmIconBrow again(config, TProgramHome(dir.Path()));
     EXPECT_EQ(again.combHist->count(), 2);
+}
+
+// With no icon theme, our drawings; each of the eight buttons shows its picture and its
+// caption, within the tool bar at the window's first size.
+TEST(frmIconBrow, TheToolBarShowsPicturesAndCaptions)
+{
+    TNoIconTheme noTheme;
+    TTempDir dir;
+    TConfig config(dir / "VexilonPro.ini");
+    TfrmIconBrow window(config, TProgramHome(dir.Path()));
+    ShowActive(window);
+    EXPECT_EQ(WithoutPictures(window), "");
+    ASSERT_EQ(window.ToolBar->actions().size(), 8);
+    for (QAction* action : window.ToolBar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(window.ToolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible()) << action->text().toStdString();
+        EXPECT_TRUE(window.ToolBar->rect().contains(button->geometry())) << action->text().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_FALSE(button->toolTip().isEmpty()) << action->text().toStdString();
+    }
+    SaveScreenShot(window, "IconBrowToolBar");
 }
 
 TEST(frmIconBrow, ExtractIconsFetchesThePagePicturesIntoTheCache)
