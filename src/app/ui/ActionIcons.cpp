@@ -5,7 +5,7 @@
 
 namespace {
 struct TIconName {
-    const char* Theme;              // the freedesktop icon naming specification's name
+    const char* Theme;              // the name in the freedesktop icon theme
     const char* Drawing = nullptr;  // ours, in the resources under :/actions; none: the theme's name
 };
 
@@ -57,7 +57,7 @@ const QHash<QString, TIconName>& IconNames()
         {"atTool_Camera", {"camera-photo"}},
         {"atTool_HTMLGen", {"text-html"}},
         // The view modes have no freedesktop names: our drawings always.
-        {"atView_Species", {"", "view-specific"}},
+        {"atView_Species", {"", "view-one-size"}},
         {"atView_All", {"", "view-raw"}},
         {"atView_Desktop", {"", "view-desktop"}},
         {"atView_Windows", {"", "view-windows"}},
