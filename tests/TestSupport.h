@@ -104,12 +104,23 @@ private:
     bool wasSet_ = false;
 };
 
-// Points VEXILON_HOME at a folder of its own for its life, then back at the run's.
-struct TScopedHome {
+// Points the environment variable at a folder of its own for its life, then back at
+// the run's.
+struct TScopedFolderVariable {
+    explicit TScopedFolderVariable(const char* variable)
+        : name(variable), saved(std::getenv(variable) ? std::getenv(variable) : "")
+    {
+        setenv(name, dir.Path().c_str(), 1);
+    }
+    ~TScopedFolderVariable() { setenv(name, saved.c_str(), 1); }
     TTempDir dir;
-    std::string saved = std::getenv("VEXILON_HOME") ? std::getenv("VEXILON_HOME") : "";
-    TScopedHome() { setenv("VEXILON_HOME", dir.Path().c_str(), 1); }
-    ~TScopedHome() { setenv("VEXILON_HOME", saved.c_str(), 1); }
+    const char* name;
+    std::string saved;
+};
+
+// A program home of its own (VEXILON_HOME).
+struct TScopedHome : TScopedFolderVariable {
+    TScopedHome() : TScopedFolderVariable("VEXILON_HOME") {}
 };
 
 // Points XDG_DATA_HOME and XDG_CONFIG_HOME at "data" and "config" in a folder of its

@@ -76,16 +76,6 @@ const char* const kChromiumBookmarks = R"({
   "version": 1
 })";
 
-// Points HOME at a folder of its own for its life.
-class THomeFolder {
-public:
-    THomeFolder() : saved_(std::getenv("HOME")) { setenv("HOME", dir.Path().c_str(), 1); }
-    ~THomeFolder() { setenv("HOME", saved_.c_str(), 1); }
-    TTempDir dir;
-
-private:
-    std::string saved_;
-};
 }
 
 TEST(BrowserBookmarks, FindsThePlacesOfTheDefaultFirefoxProfile)
@@ -149,7 +139,7 @@ TEST(BrowserBookmarks, ReadsChromiumBookmarks)
 
 TEST(BrowserBookmarks, AppearAsFoldersOfTheFavoritesWhenPresent)
 {
-    THomeFolder home;
+    TScopedFolderVariable home("HOME");
     TXdgHomes xdg;
     std::filesystem::path config = xdg.dir / "config";
     TFavorite none(home.dir / "Favorites");
